@@ -1,0 +1,61 @@
+#include "DefaultSettings.h"
+
+#include "RegFile.h"
+#include "SettingsStore.h"
+#include "TLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DefaultSettings {
+
+ImportError importFile(const SettingsStore &store, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return FileNotFound;
+    if (!file.open(QIODevice::ReadOnly))
+        return AccessDenied;
+    const RegFile::ReadResult read = RegFile::parse(RegFile::decode(file.readAll()));
+    if (!read.ok) {
+        LogError(QStringLiteral("Import of ") + fileName + QStringLiteral(" failed: ") + read.error);
+        return BadFormat;
+    }
+    for (const QString &skipped : read.skipped)
+        LogStep(QStringLiteral("  Import of ") + fileName + QStringLiteral(": ") + skipped);
+    store.writeValues(read.values);
+    return NoError;
+}
+
+bool exportFile(const SettingsStore &store, const QString &fileName)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(RegFile::write(store.allValues()).toUtf8());
+    return file.commit();
+}
+
+CheckResult check(const SettingsStore &store, const QString &windowsDir)
+{
+    const QString seed = windowsDir + QLatin1Char('/') + QLatin1String(SeedFileName);
+    CheckResult result;
+    if (!store.keyExists()) {
+        LogStep(QStringLiteral("  Registry does not exist! Importing ") + seed + QStringLiteral(" ."));
+        const ImportError error = importFile(store, seed);
+        if (error != NoError) {
+            result.ok = false;
+            result.message = QStringLiteral("Error importing default settings from '") + seed
+                             + QStringLiteral("'! Error no: ") + QString::number(error);
+        }
+    } else if (!QFile::exists(seed)) {
+        LogStep(QStringLiteral("  Generating default profile..."));
+        exportFile(store, seed);
+    }
+    return result;
+}
+
+} // namespace DefaultSettings

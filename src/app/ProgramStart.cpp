@@ -1,0 +1,127 @@
+#include "ProgramStart.h"
+
+#include "AppPaths.h"
+#include "DefaultSettings.h"
+#include "ErrorReport.h"
+#include "EscKeyFilter.h"
+#include "ForwardedCommandLine.h"
+#include "InstanceChannel.h"
+#include "SettingsStore.h"
+#include "TApplication.h"
+#include "TLog.h"
+#include "TMainForm.h"
+#include "TSplash.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Starts the setup wizard beside the program; false when it is not there
+// or cannot be started.
+bool startWizard(QString &why)
+{
+    const QString wizard = QCoreApplication::applicationDirPath() + QStringLiteral("/TavrelWizard");
+    if (!QFileInfo(wizard).isExecutable()) {
+        why = wizard + QStringLiteral(" does not exist");
+        return false;
+    }
+    if (!QProcess::startDetached(wizard, {})) {
+        why = wizard + QStringLiteral(" could not be started");
+        return false;
+    }
+    return true;
+}
+
+// Without the wizard the program takes its shipped defaults, so that it is
+// usable at once; the wizard would have written its program list instead.
+void takeShippedDefaults(const SettingsStore &store)
+{
+    if (!store.keyExists())
+        DefaultSettings::importFile(store, AppPaths::programDir() + QLatin1Char('/')
+                                               + QLatin1String(DefaultSettings::ShippedFileName));
+    store.writeBool(QStringLiteral("StartFirstTime"), false);
+}
+
+void showWizardNotice(QWidget *parent, const QString &why)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrel XP"),
+                                QStringLiteral("The setup wizard could not be started (") + why
+                                    + QStringLiteral(").\n\nTavrel XP starts with its shipped default "
+                                                     "settings. You can run the wizard later."),
+                                QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace
+
+int RunTavrel(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.2.1.0"));
+    const QStringList arguments = app.arguments().mid(1);
+
+    const QString forwarded = arguments.isEmpty() ? QString() : ForwardedCommandLine::build(arguments);
+    if (InstanceChannel::handOver(forwarded) == InstanceChannel::HandOver::Accepted)
+        return 0;
+
+    SettingsStore store;
+    TLog &log = TLog::instance();
+    log.setFileName(AppPaths::userDir() + QStringLiteral("/Tavrel.log"));
+    log.setDebug(store.readBool(QStringLiteral("debug"), false));
+    QString wizardTrouble;
+    if (store.readBool(QStringLiteral("StartFirstTime"), true)) {
+        if (startWizard(wizardTrouble))
+            return 0;
+        QDir().mkpath(AppPaths::userDir());
+        LogError(QStringLiteral("Setup wizard not started: ") + wizardTrouble);
+        takeShippedDefaults(store);
+    }
+
+    app.installEventFilter(new EscKeyFilter(&app));
+    store.writeString(QStringLiteral("Path"), AppPaths::programDir() + QLatin1Char('/'));
+
+    TMainForm mainForm(arguments);
+    if (!mainForm.creationError().isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tavrel XP"), mainForm.creationError());
+        return 1;
+    }
+    mainForm.setWindowIcon(QIcon(mainForm.ProgramDir + QStringLiteral("/Bitmaps/tavrel.png")));
+    QApplication::setWindowIcon(mainForm.windowIcon());
+
+    auto *splash = new TSplash(QUrl::fromLocalFile(mainForm.ProgramDir + QStringLiteral("/Documentation/Tavrel.html"))
+                                   .toString(),
+                               &mainForm);
+    splash->ProgressBar->setRange(0, 16);
+    splash->ProgressBar->setValue(0);
+    splash->OKButton->setVisible(false);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+    splash->step();
+
+    mainForm.createDialogs(splash);
+    mainForm.readProjectPaneWidth();
+    splash->step();
+
+    splash->close();
+    splash->becomeAboutBox();
+
+    store.writeInteger(QStringLiteral("versionnumber"), 2210);
+    LogStep(QStringLiteral("Application initialized."));
+    mainForm.show();
+    mainForm.listenForHandOver();
+    if (!wizardTrouble.isEmpty())
+        QTimer::singleShot(0, &mainForm, [&mainForm, wizardTrouble] { showWizardNotice(&mainForm, wizardTrouble); });
+    if (ErrorReport::instance().ending())
+        return 0;
+    return app.exec();
+}

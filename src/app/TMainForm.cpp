@@ -1,0 +1,445 @@
+#include "TMainForm.h"
+
+#include "ActionIds.h"
+#include "AppPaths.h"
+#include "DefaultSettings.h"
+#include "ErrorReport.h"
+#include "ForwardedCommandLine.h"
+#include "InstanceChannel.h"
+#include "SettingsStore.h"
+#include "TfrmURLError.h"
+#include "TLog.h"
+#include "TSplash.h"
+#include "TTipDialog.h"
+#include "UserFolder.h"
+#include "UserSymbolToolbar.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QSysInfo>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+bool TMainForm::FirstTime = true;
+int TMainForm::CloseResult = 2;
+
+namespace {
+const QString applicationTitle = QStringLiteral("Tavrel XP");
+}
+
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), arguments_(arguments)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(applicationTitle);
+    setAcceptDrops(true);
+    FirstTime = true;
+    Closing = false;
+
+    auto *documents = new QWidget(this);
+    auto *documentsLayout = new QVBoxLayout(documents);
+    documentsLayout->setContentsMargins(0, 0, 0, 0);
+    documentsLayout->setSpacing(0);
+    TabControl1 = new QTabBar(documents);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setVisible(false);
+    MDIArea = new QMdiArea(documents);
+    MDIArea->setObjectName(QStringLiteral("MDIArea"));
+    documentsLayout->addWidget(TabControl1);
+    documentsLayout->addWidget(MDIArea, 1);
+    setCentralWidget(documents);
+    connect(MDIArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateTitle);
+
+    createMenus();
+    createStatusBar();
+    readWindowSettings();
+
+    ProgramDir = AppPaths::programDir();
+    UserDir = AppPaths::userDir();
+    SettingsStore store;
+    store.writeString(QStringLiteral("Path"), ProgramDir);
+
+    // The user's own symbols sit beside the shipped ones, since the program
+    // folder is not the user's to write.
+    ToolBarUser = new UserSymbolToolbar(this);
+    ToolBarUser->load({ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"),
+                       UserDir + QStringLiteral("/Bitmaps/ToolbarUser")});
+    addToolBar(Qt::TopToolBarArea, ToolBarUser);
+    connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
+        ShowStatusText(MDIArea->subWindowList().isEmpty() ? QStringLiteral("Open a document to insert ") + text
+                                                          : text);
+    });
+
+    QDir().mkpath(UserDir);
+    TLog &log = TLog::instance();
+    log.setFileName(UserDir + QStringLiteral("/Tavrel.log"));
+    log.setTimeStamps(true);
+    log.setDebug(store.readBool(QStringLiteral("debug"), false));
+    LogStep(QStringLiteral("Log opened for debug mode."));
+    LogStep(QStringLiteral("MainForm.FormCreate"));
+    LogStep(QStringLiteral("  OS Version: ") + QSysInfo::kernelType() + QLatin1Char(' ')
+            + QSysInfo::kernelVersion() + QLatin1Char(' ') + QSysInfo::prettyProductName());
+
+    const DefaultSettings::CheckResult defaults = DefaultSettings::check(store, AppPaths::windowsDir());
+    if (!defaults.ok) {
+        creationError_ = defaults.message;
+        return;
+    }
+
+    LogStep(QStringLiteral("  WinNT; Profile: ") + UserDir);
+    PrepareUserDir(ProgramDir, UserDir);
+    toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
+
+    // The macro interpreter is built in, so scripting is always there.
+    ScriptAvailable = true;
+
+    LastDir = store.readString(QStringLiteral("LastDir"), ProgramDir);
+
+    ErrorReport::instance().setCloser([this] { closeForErrorReport(); });
+    statusPanel(0)->clear();
+    statusPanel(1)->clear();
+    LogStep(QStringLiteral("Finished."));
+}
+
+TMainForm::~TMainForm()
+{
+    SettingsStore().writeBool(QStringLiteral("debug"), TLog::instance().debug());
+    TLog::instance().setFileName(QString());
+    ErrorReport::instance().setCloser({});
+}
+
+void TMainForm::readWindowSettings()
+{
+    SettingsStore store;
+    autoSpell_ = store.readBool(QStringLiteral("AutoSpell"), true);
+    const int left = store.readInteger(QStringLiteral("Left"), 0);
+    const int top = store.readInteger(QStringLiteral("Top"), 0);
+    const int width = store.readInteger(QStringLiteral("Width"), 640);
+    const int height = store.readInteger(QStringLiteral("Height"), 480);
+    move(left, top);
+    resize(width, height);
+    projectPaneWidth_ = store.readInteger(QStringLiteral("ProjectPaneWidth"), 150);
+    logPanelHeight_ = store.readInteger(QStringLiteral("LogPanelHeight"), 150);
+    wordWrap_ = store.readBool(QStringLiteral("btnWordWrap"), true);
+}
+
+void TMainForm::readProjectPaneWidth()
+{
+    projectPaneWidth_ = SettingsStore().readInteger(QStringLiteral("ProjectPaneWidth"), 100);
+}
+
+void TMainForm::createDialogs(TSplash *splash)
+{
+    splash_ = splash;
+    frmURLError_ = new TfrmURLError(this);
+    tipDialog_ = new TTipDialog(this);
+    if (splash_)
+        splash_->step();
+}
+
+void TMainForm::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    const int widths[4] = {70, 70, 50, 50};
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
+        panels_[i]->setMinimumWidth(widths[i]);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(panels_[i], i == 2 ? 1 : 0);
+    }
+    panels_[0]->setToolTip(QStringLiteral("Doubleclick to jump to a row."));
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(5000);
+    connect(Timer2, &QTimer::timeout, this, [this] { panels_[2]->clear(); });
+}
+
+QLabel *TMainForm::statusPanel(int index) const
+{
+    return panels_[index];
+}
+
+void TMainForm::ShowStatusText(const QString &text)
+{
+    panels_[2]->setText(text);
+    if (!text.isEmpty())
+        Timer2->start();
+    panels_[2]->repaint();
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // Hints of menus and buttons go to the messages panel.
+        panels_[2]->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Without a window manager the window may never be activated; the
+    // first activation's work must still run once the window shows.
+    if (FirstTime && !activationQueued_) {
+        activationQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (FirstTime)
+                FormActivate();
+        });
+    }
+}
+
+void TMainForm::FormActivate()
+{
+    LogStep(QStringLiteral("MainForm.FormActivate(FirstTime=") + (FirstTime ? QStringLiteral("True")
+                                                                             : QStringLiteral("False"))
+            + QLatin1Char(')'));
+    if (!FirstTime)
+        return;
+    FirstTime = false;
+    SettingsStore store;
+    checkMain_ = store.readBool(QStringLiteral("checkMain"), false);
+    checkTex_ = store.readBool(QStringLiteral("checkTex"), true);
+    checkMakros_ = store.readBool(QStringLiteral("checkMakros"), true);
+    style_ = store.readInteger(QStringLiteral("style"), 0);
+
+    QFile layout(toolbarLayoutFile_);
+    if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
+        restoreState(layout.readAll());
+
+    for (const char *id : {ActionIds::MenuTeX, ActionIds::MenuMakro}) {
+        if (QMenu *m = menu(id))
+            m->setEnabled(!m->actions().isEmpty());
+    }
+
+    if (store.readBool(QStringLiteral("Maximized"), false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    showStructure_ = store.readBool(QStringLiteral("ShowStructure"), true);
+    autoHideStructure_ = store.readBool(QStringLiteral("AutoHideStructure"), false);
+    tipDialog_->setShowAtStart(store.readBool(QStringLiteral("ShowTips"), true));
+
+    if (store.readBool(QStringLiteral("Reopen"), true)) {
+        LogStep(QStringLiteral("  Opening files..."));
+        for (const QString &file : store.readList(QStringLiteral("OpenFile")))
+            if (QFileInfo::exists(file))
+                CreateMDIChild(file);
+    }
+    if (!arguments_.isEmpty()) {
+        LogStep(QStringLiteral("  processing parameters..."));
+        for (int i = 0; i < arguments_.size(); ++i) {
+            const QString &argument = arguments_.at(i);
+            LogStep(QStringLiteral("  parameters") + QString::number(i + 1) + QStringLiteral(": ") + argument);
+            if (QFileInfo(argument).isFile()) {
+                LogStep(QStringLiteral("  register file..."));
+                RegisterFile(argument);
+                LogStep(QStringLiteral("  open file..."));
+                CreateMDIChild(argument);
+            }
+        }
+    }
+    if (tipDialog_->showAtStart())
+        tipDialog_->open();
+    LogStep(QStringLiteral("Finished."));
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TMainForm::FormClose()
+{
+    writeWindowSettings();
+    Closing = true;
+    CloseResult = 2;
+    if (!closeDocumentWindows()) {
+        Closing = false;
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::writeWindowSettings()
+{
+    if (!toolbarLayoutFile_.isEmpty()) {
+        QSaveFile layout(toolbarLayoutFile_);
+        if (layout.open(QIODevice::WriteOnly)) {
+            layout.write(saveState());
+            layout.commit();
+        }
+    }
+
+    SettingsStore store;
+    store.writeString(QStringLiteral("LastDir"), LastDir);
+    const bool maximized = isMaximized();
+    if (!maximized) {
+        store.writeInteger(QStringLiteral("Left"), x());
+        store.writeInteger(QStringLiteral("Top"), y());
+        store.writeInteger(QStringLiteral("Width"), width());
+        store.writeInteger(QStringLiteral("Height"), height());
+    }
+    store.writeBool(QStringLiteral("Maximized"), maximized);
+    store.writeInteger(QStringLiteral("LogPanelHeight"), logPanelHeight_);
+    store.writeInteger(QStringLiteral("ProjectPaneWidth"), projectPaneWidth_);
+    store.writeBool(QStringLiteral("checkMain"), checkMain_);
+    store.writeBool(QStringLiteral("checkTex"), checkTex_);
+    store.writeBool(QStringLiteral("checkMakros"), checkMakros_);
+    store.writeInteger(QStringLiteral("style"), style_);
+
+    // Open documents, the active one last so that it is reopened last.
+    QStringList openFiles;
+    const QList<QMdiSubWindow *> windows = MDIArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (QMdiSubWindow *window : windows) {
+        const QString file = window->property("fileName").toString();
+        if (!file.isEmpty())
+            openFiles.append(file);
+    }
+    store.writeList(QStringLiteral("OpenFile"), openFiles);
+
+    store.writeBool(QStringLiteral("btnWordWrap"), wordWrap_);
+    store.writeBool(QStringLiteral("AutoSpell"), autoSpell_);
+    store.writeBool(QStringLiteral("ShowStructure"), showStructure_);
+    store.writeBool(QStringLiteral("AutoHideStructure"), autoHideStructure_);
+    if (tipDialog_)
+        store.writeBool(QStringLiteral("ShowTips"), tipDialog_->showAtStart());
+}
+
+bool TMainForm::closeDocumentWindows()
+{
+    QList<QMdiSubWindow *> windows = MDIArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        CloseResult = 2;
+        if (!(*it)->close() || CloseResult == 0)
+            return false;
+    }
+    return true;
+}
+
+void TMainForm::closeForErrorReport()
+{
+    // A later start must not hand its command line to this ending instance.
+    delete instanceServer_;
+    instanceServer_ = nullptr;
+    Closing = true;
+    closeDocumentWindows();
+}
+
+void TMainForm::listenForHandOver()
+{
+    if (instanceServer_)
+        return;
+    instanceServer_ = new InstanceServer([this](const QString &text) { return takeHandOver(text); }, this);
+    if (!instanceServer_->listen())
+        LogError(QStringLiteral("No private folder for the instance socket; later starts cannot hand over."));
+}
+
+bool TMainForm::takeHandOver(const QString &text)
+{
+    if (!ForwardedCommandLine::titleTakesHandOver(windowTitle()))
+        return false;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    InverseSearch(text);
+    return true;
+}
+
+void TMainForm::InverseSearch(const QString &text)
+{
+    using ForwardedCommandLine::Step;
+    LogStep(QStringLiteral("Inverse Search Start"));
+    show();
+    LogStep(QStringLiteral("  Message: ") + text);
+    const ForwardedCommandLine::Request request = ForwardedCommandLine::parse(text);
+    if (request.recognised) {
+        for (const Step &step : request.steps) {
+            switch (step.kind) {
+            case Step::SetFile:
+                LogStep(QStringLiteral("  -f = ") + step.text);
+                break;
+            case Step::SetLine:
+                LogStep(QStringLiteral("  -l = ") + QString::number(step.line));
+                break;
+            case Step::OpenFile:
+                CreateMDIChild(step.text);
+                LogStep(QStringLiteral("  Open File = ") + step.text);
+                break;
+            }
+        }
+        if (!request.file.isEmpty()) {
+            if (QMdiSubWindow *window = FindDocument(request.file)) {
+                MDIArea->setActiveSubWindow(window);
+                LogStep(QStringLiteral("  Switching Tab ") + window->property("tabIndex").toString());
+            } else {
+                LogStep(QStringLiteral("  Opening File ") + request.file);
+                CreateMDIChild(request.file);
+            }
+        }
+        if (request.line >= 0 && !MDIArea->subWindowList().isEmpty())
+            goToSourceLine(request.line);
+    }
+    LogStep(QStringLiteral("Inverse Search end"));
+}
+
+QWidget *TMainForm::CreateMDIChild(const QString &path)
+{
+    // Document windows are not part of the program yet; say so instead of
+    // failing silently.
+    LogStep(QStringLiteral("  CreateMDIChild ") + path);
+    ShowStatusText(QStringLiteral("Cannot open documents yet: ") + QFileInfo(path).fileName());
+    return nullptr;
+}
+
+QMdiSubWindow *TMainForm::FindDocument(const QString &path) const
+{
+    const QList<QMdiSubWindow *> windows = MDIArea->subWindowList();
+    for (QMdiSubWindow *window : windows)
+        if (window->property("fileName").toString().compare(path, Qt::CaseInsensitive) == 0)
+            return window;
+    return nullptr;
+}
+
+void TMainForm::RegisterFile(const QString &path)
+{
+    LogStep(QStringLiteral("    RegisterFile ") + path);
+}
+
+void TMainForm::goToSourceLine(int line)
+{
+    LogStep(QStringLiteral("  Go to line ") + QString::number(line));
+}
+
+void TMainForm::UpdateTitle()
+{
+    QMdiSubWindow *active = MDIArea->activeSubWindow();
+    if (active && active->isMaximized())
+        setWindowTitle(applicationTitle + QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']'));
+    else
+        setWindowTitle(applicationTitle);
+}

@@ -1,0 +1,6 @@
+#include "ProgramStart.h"
+
+int main(int argc, char **argv)
+{
+    return RunTavrel(argc, argv);
+}
