@@ -45,8 +45,12 @@ CheckResult check(const SettingsStore &store, const QString &windowsDir)
     CheckResult result;
     if (!store.keyExists()) {
         LogStep(QStringLiteral("  Registry does not exist! Importing ") + seed + QStringLiteral(" ."));
+        // Only a missing file stops the start; a damaged one is logged and
+        // the program goes on with the built-in defaults, as it always has.
         const ImportError error = importFile(store, seed);
-        if (error != NoError) {
+        if (error == AccessDenied)
+            LogError(QStringLiteral("Cannot read ") + seed);
+        if (error == FileNotFound) {
             result.ok = false;
             result.message = QStringLiteral("Error importing default settings from '") + seed
                              + QStringLiteral("'! Error no: ") + QString::number(error);

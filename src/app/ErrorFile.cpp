@@ -2,7 +2,9 @@
 
 #include "AppPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace ErrorFile {
@@ -28,6 +30,7 @@ QString line(const QDateTime &when, const QString &errorText)
 
 void append(const QString &fileName, const QString &text)
 {
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     QFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write((text + QStringLiteral("\r\n")).toUtf8());

@@ -1,0 +1,146 @@
+#include "DefaultSettings.h"
+#include "RegFile.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A Windows folder and a settings file of its own for every test.
+class DefaultSettingsCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir().mkpath(windowsDir()));
+    }
+
+    QString windowsDir() const { return dir_.filePath(QStringLiteral("windows")); }
+    QString seed() const { return windowsDir() + QStringLiteral("/TVRL_Default.REG"); }
+    SettingsStore store(const QString &name = QStringLiteral("Tavrel2000.ini")) const
+    {
+        return SettingsStore(dir_.filePath(name));
+    }
+
+    void writeSeed(const QByteArray &bytes) const
+    {
+        QFile file(seed());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readSeed() const
+    {
+        QFile file(seed());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+};
+
+// As the Windows registry editor writes it: UTF-16LE with a byte-order mark.
+QByteArray windowsExport(const QStringList &valueLines)
+{
+    const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[")
+        + QLatin1String(RegFile::SettingsKey) + QStringLiteral("]\r\n")
+        + valueLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder(text);
+}
+
+TEST_F(DefaultSettingsCheck, missingKeyIsImportedFromThePresentSeed)
+{
+    writeSeed(windowsExport({ QStringLiteral("\"Width\"=\"1024\""),
+        QStringLiteral("\"LastDir\"=\"C:\\\\Users\\\\Jörg \\\"J\\\"\""),
+        QStringLiteral("\"AutoSpell\"=\"0\"") }));
+    const SettingsStore settings = store();
+    ASSERT_FALSE(settings.keyExists());
+
+    const DefaultSettings::CheckResult result = DefaultSettings::check(settings, windowsDir());
+
+    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_TRUE(settings.keyExists());
+    EXPECT_EQ(settings.readInteger(QStringLiteral("Width"), 640), 1024);
+    EXPECT_EQ(
+        settings.readString(QStringLiteral("LastDir"), QString()), QStringLiteral("C:\\Users\\Jörg \"J\""));
+    EXPECT_FALSE(settings.readBool(QStringLiteral("AutoSpell"), true));
+}
+
+TEST_F(DefaultSettingsCheck, missingKeyWithoutSeedFailsWithErrorTwo)
+{
+    const SettingsStore settings = store();
+
+    const DefaultSettings::CheckResult result = DefaultSettings::check(settings, windowsDir());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message,
+        QStringLiteral("Error importing default settings from '") + windowsDir()
+            + QStringLiteral("/TVRL_Default.REG'! Error no: 2"));
+    EXPECT_FALSE(settings.keyExists());
+}
+
+TEST_F(DefaultSettingsCheck, damagedSeedDoesNotStopTheStart)
+{
+    writeSeed("garbage\r\n\"Width\"=\"1024\"\r\n");
+    const SettingsStore settings = store();
+
+    EXPECT_TRUE(DefaultSettings::check(settings, windowsDir()).ok);
+    EXPECT_EQ(settings.readInteger(QStringLiteral("Width"), 640), 640);
+}
+
+TEST_F(DefaultSettingsCheck, presentKeyWithoutSeedGeneratesAReimportableSeed)
+{
+    const SettingsStore settings = store();
+    settings.writeInteger(QStringLiteral("Width"), 1024);
+    settings.writeString(QStringLiteral("TeXProgsCommand1"), QStringLiteral("latex \"%f\", \\batchmode"));
+    settings.writeList(QStringLiteral("Quickload"), { QStringLiteral("/home/u/a b.tex") });
+
+    const DefaultSettings::CheckResult result = DefaultSettings::check(settings, windowsDir());
+
+    EXPECT_TRUE(result.ok);
+    ASSERT_TRUE(QFile::exists(seed()));
+    const RegFile::ReadResult read = RegFile::parse(RegFile::decode(readSeed()));
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+
+    // A fresh key seeded from the generated file holds the same values.
+    const SettingsStore fresh = store(QStringLiteral("fresh.ini"));
+    ASSERT_TRUE(DefaultSettings::check(fresh, windowsDir()).ok);
+    EXPECT_EQ(fresh.allValues(), settings.allValues());
+    EXPECT_FALSE(fresh.allValues().isEmpty());
+}
+
+TEST_F(DefaultSettingsCheck, presentKeyAndSeedAreLeftAlone)
+{
+    const QByteArray seedBytes = windowsExport({ QStringLiteral("\"Width\"=\"1024\"") });
+    writeSeed(seedBytes);
+    const SettingsStore settings = store();
+    settings.writeInteger(QStringLiteral("Width"), 800);
+
+    EXPECT_TRUE(DefaultSettings::check(settings, windowsDir()).ok);
+
+    EXPECT_EQ(readSeed(), seedBytes);
+    EXPECT_EQ(settings.readInteger(QStringLiteral("Width"), 640), 800);
+}
+
+TEST_F(DefaultSettingsCheck, valuesOfOtherKindsAreSkippedWhileStringsImport)
+{
+    writeSeed(windowsExport({ QStringLiteral("\"Left\"=dword:00000028"), QStringLiteral("\"Top\"=\"30\""),
+        QStringLiteral("\"Blob\"=hex:01,02,\\"), QStringLiteral("  03"),
+        QStringLiteral("\"style\"=\"2\"") }));
+    const SettingsStore settings = store();
+
+    EXPECT_TRUE(DefaultSettings::check(settings, windowsDir()).ok);
+
+    EXPECT_FALSE(settings.valueExists(QStringLiteral("Left")));
+    EXPECT_FALSE(settings.valueExists(QStringLiteral("Blob")));
+    EXPECT_EQ(settings.readInteger(QStringLiteral("Top"), 0), 30);
+    EXPECT_EQ(settings.readInteger(QStringLiteral("style"), 0), 2);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// A second start of the real program hands its command line to a running
+// main window, or starts in full when that window declines.
+#include "InstanceChannel.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+#include "TLog.h"
+#include "TMainForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+class HandOverTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+
+    static int socketCount()
+    {
+        return int(QDir(InstanceChannel::socketFolder())
+                       .entryList({QStringLiteral("instance-*")}, QDir::System | QDir::Files)
+                       .size());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        SettingsStore store;
+        store.writeBool(QStringLiteral("StartFirstTime"), false);
+        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.writeBool(QStringLiteral("debug"), true);
+    }
+
+    void cleanup() { env_.reset(); }
+
+    void secondStartHandsOverFileAndLineAndEnds()
+    {
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        form.show();
+        form.setWindowTitle(QStringLiteral("Tavrel XP - [chapter.tex]"));
+        form.listenForHandOver();
+
+        const QString file = QDir::tempPath() + QStringLiteral("/dir with blanks/x \"q\" $(true);.tex");
+        QProcess second;
+        second.start(QStringLiteral(TAVREL_BINARY), {QStringLiteral("-f"), file, QStringLiteral("-l"),
+                                                     QStringLiteral("12")});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        QFile log(TLog::instance().fileName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        // The quotes inside the name end the quoted token, as the receiving
+        // side has always read it; what matters is that nothing reaches a shell.
+        for (const QString &line : {QStringLiteral("] Inverse Search Start\n"), QStringLiteral("]   -l = 12\n")})
+            QVERIFY2(text.contains(line), qPrintable(line));
+        QVERIFY(text.contains(QStringLiteral("]   -f = ") + QDir::tempPath() + QStringLiteral("/dir with blanks/x\n")));
+    }
+
+    void secondStartRunsInFullWhenTheTitleIsBare()
+    {
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        form.listenForHandOver();
+        QCOMPARE(socketCount(), 1);
+
+        QProcess second;
+        second.start(QStringLiteral(TAVREL_BINARY), {QStringLiteral("-l"), QStringLiteral("12")});
+        QVERIFY(second.waitForStarted());
+        // The declined start builds its own main window and listens too.
+        QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 2, 20000);
+        QCOMPARE(second.state(), QProcess::Running);
+        second.kill();
+        second.waitForFinished();
+    }
+};
+
+QTEST_MAIN(HandOverTest)
+#include "tst_handover.moc"

@@ -1,0 +1,168 @@
+// The main window's start and close, the hand-over rule and inverse search.
+#include "ForwardedCommandLine.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+#include "TLog.h"
+#include "TMainForm.h"
+#include "UserSymbolToolbar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+class MainFormTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+
+    static QString logText()
+    {
+        QFile log(TLog::instance().fileName());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        SettingsStore store;
+        store.writeBool(QStringLiteral("StartFirstTime"), false);
+        store.writeBool(QStringLiteral("ShowTips"), false);
+    }
+
+    void cleanup() { env_.reset(); }
+
+    void startAndCloseWriteTheWindowState()
+    {
+        SettingsStore store;
+        store.writeString(QStringLiteral("debug"), QStringLiteral("1"));
+        store.writeList(QStringLiteral("OpenFile"), {QStringLiteral("/gone/a.tex"), QStringLiteral("/gone/b.tex")});
+        QString programDir;
+        QString userDir;
+        {
+            TMainForm form({});
+            QVERIFY(form.creationError().isEmpty());
+            programDir = form.ProgramDir;
+            userDir = form.UserDir;
+            form.createDialogs(nullptr);
+            form.show();
+            QTRY_VERIFY(!TMainForm::FirstTime);
+            form.move(15, 25);
+            form.resize(812, 533);
+            QVERIFY(form.close());
+        }
+        QCOMPARE(store.readInteger(QStringLiteral("Left"), -1), 15);
+        QCOMPARE(store.readInteger(QStringLiteral("Top"), -1), 25);
+        QCOMPARE(store.readInteger(QStringLiteral("Width"), -1), 812);
+        QCOMPARE(store.readInteger(QStringLiteral("Height"), -1), 533);
+        QCOMPARE(store.readString(QStringLiteral("Maximized"), {}), QStringLiteral("0"));
+        QCOMPARE(store.readString(QStringLiteral("ShowTips"), {}), QStringLiteral("0"));
+        QCOMPARE(store.readString(QStringLiteral("checkTex"), {}), QStringLiteral("1"));
+        QCOMPARE(store.readString(QStringLiteral("btnWordWrap"), {}), QStringLiteral("1"));
+        QCOMPARE(store.readString(QStringLiteral("LastDir"), {}), programDir);
+        QCOMPARE(store.readString(QStringLiteral("Path"), {}), programDir);
+        // No document was open at close, so the old list is hidden.
+        QVERIFY(store.readList(QStringLiteral("OpenFile")).isEmpty());
+        QCOMPARE(store.readString(QStringLiteral("OpenFile2"), {}), QStringLiteral("/gone/b.tex"));
+        // The debug switch is written back at destruction.
+        QCOMPARE(store.readString(QStringLiteral("debug"), {}), QStringLiteral("1"));
+        QVERIFY(QFile::exists(userDir + QStringLiteral("/Toolbars.dat")));
+        QVERIFY(QFile::exists(userDir + QStringLiteral("/TEMPLATE/Demo.tex")));
+        QVERIFY(QFile::exists(userDir + QStringLiteral("/KEYWORDS.TXT")));
+
+        QVERIFY(TLog::instance().fileName().isEmpty()); // the log closed with the window
+        QFile file(userDir + QStringLiteral("/Tavrel.log"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(file.readAll());
+        for (const char *step : {"] MainForm.FormCreate", "] MainForm.FormActivate(FirstTime=True)",
+                                 "]   Copying Keywords.txt from ", "] Finished."})
+            QVERIFY2(lines.contains(QLatin1String(step)), step);
+    }
+
+    void startingKeepsTheUsersOwnFiles()
+    {
+        const QString userDir = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel");
+        QDir().mkpath(userDir);
+        QFile own(userDir + QStringLiteral("/SCuts.txt"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("mine");
+        own.close();
+        {
+            TMainForm form({});
+        }
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("mine"));
+    }
+
+    void handOverNeedsATitleLongerThanTheApplicationTitle()
+    {
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        const QString text = ForwardedCommandLine::build({QStringLiteral("-l"), QStringLiteral("3")});
+        QVERIFY(!form.takeHandOver(text));
+        form.setWindowTitle(QStringLiteral("Tavrel XP - [a.tex]"));
+        QVERIFY(form.takeHandOver(text));
+    }
+
+    void inverseSearchLogsFileAndLine()
+    {
+        SettingsStore().writeBool(QStringLiteral("debug"), true);
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        form.InverseSearch(ForwardedCommandLine::build(
+            {QStringLiteral("-1"), QStringLiteral("-f"), QStringLiteral("/tmp/a b.tex"), QStringLiteral("-l"),
+             QStringLiteral("x12y")}));
+        const QString log = logText();
+        for (const char *line : {"] Inverse Search Start\n", "]   -f = /tmp/a b.tex\n", "]   -l = 12\n",
+                                 "]   Opening File /tmp/a b.tex\n", "] Inverse Search end\n"})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+        QVERIFY(!log.contains(QLatin1String("-1")));
+    }
+
+    void userSymbolsAreCutToTwelvePixelsInTwoRows()
+    {
+        QTemporaryDir shipped;
+        QTemporaryDir own;
+        const char *names[] = {"Alpha.BMP", "beta.bmp", "gamma.bmp", "delta.bmp", "broken.bmp"};
+        for (const char *name : names) {
+            QImage image(16, 16, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            if (QByteArray(name) == "broken.bmp")
+                QFile(shipped.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+            else
+                QVERIFY(image.save(shipped.filePath(QLatin1String(name)), "BMP"));
+        }
+        QImage mine(12, 12, QImage::Format_RGB32);
+        mine.fill(Qt::red);
+        QVERIFY(mine.save(own.filePath(QStringLiteral("euro.bmp")), "BMP"));
+
+        UserSymbolToolbar toolbar;
+        toolbar.load({shipped.path(), own.path()});
+        const QList<QToolButton *> buttons = toolbar.findChildren<QToolButton *>(
+            QRegularExpression(QStringLiteral("^btnUser")));
+        QStringList hints;
+        for (QToolButton *button : buttons) {
+            hints << button->toolTip();
+            QCOMPARE(button->iconSize(), QSize(12, 12));
+        }
+        QCOMPARE(hints, (QStringList{"\\alpha", "\\beta", "\\delta", "\\euro", "\\gamma"}));
+        // Five buttons: the one at index (5-1)/2+1 = 3 ends the first row.
+        auto *grid = toolbar.findChild<QGridLayout *>();
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(buttons.at(3)), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, 0);
+        grid->getItemPosition(grid->indexOf(buttons.at(4)), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, 1);
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "tst_mainform.moc"
