@@ -31,7 +31,7 @@ QPixmap splashPicture()
     p.drawText(QRect(26, 84, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("The editor and shell for TeX and LaTeX"));
     p.setPen(QPen(QColor(255, 255, 255, 90), 2));
-    p.drawText(QRect(300, 110, 110, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\\begin{document}"));
+    p.drawText(QRect(180, 110, 226, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\\begin{document}"));
     return picture;
 }
 
@@ -67,6 +67,7 @@ TSplash::TSplash(const QString &homePage, QWidget *parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *row = new QHBoxLayout;
+    row->setContentsMargins(8, 4, 8, 0);
     row->addWidget(version);
     row->addStretch();
     row->addWidget(link);

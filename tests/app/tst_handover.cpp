@@ -48,10 +48,14 @@ private Q_SLOTS:
 
         const QString file = QDir::tempPath() + QStringLiteral("/dir with blanks/x \"q\" $(true);.tex");
         QProcess second;
+        QElapsedTimer clock;
+        clock.start();
         second.start(QStringLiteral(TAVREL_BINARY), {QStringLiteral("-f"), file, QStringLiteral("-l"),
                                                      QStringLiteral("12")});
         QVERIFY(second.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        // A figure for the record, not a pass mark.
+        qInfo("second start handed over and ended after %lld ms", clock.elapsed());
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
