@@ -84,6 +84,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     TLog &log = TLog::instance();
     log.setFileName(UserDir + QStringLiteral("/Tavrel.log"));
     log.setTimeStamps(true);
+    log.setFailureHandler([](const QString &message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), message);
+    });
     log.setDebug(store.readBool(QStringLiteral("debug"), false));
     LogStep(QStringLiteral("Log opened for debug mode."));
     LogStep(QStringLiteral("MainForm.FormCreate"));

@@ -1,5 +1,6 @@
-// A second start of the real program hands its command line to a running
-// main window, or starts in full when that window declines.
+// Starts of the real program: the first one ever, and a second one that
+// hands its command line to a running main window or starts in full when
+// that window declines.
 #include "InstanceChannel.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
@@ -13,7 +14,7 @@
 
 #include <memory>
 
-class HandOverTest : public QObject
+class ProgramStartTest : public QObject
 {
     Q_OBJECT
 
@@ -69,6 +70,26 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("]   -f = ") + QDir::tempPath() + QStringLiteral("/dir with blanks/x\n")));
     }
 
+    void firstStartWithoutWizardTakesTheShippedDefaults()
+    {
+        QFile::remove(SettingsStore().fileName());
+        QProcess first;
+        first.start(QStringLiteral(TAVREL_BINARY), {});
+        QVERIFY(first.waitForStarted());
+        // The main window is up once it listens for later starts.
+        QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 1, 20000);
+        first.kill();
+        first.waitForFinished();
+
+        SettingsStore store;
+        QCOMPARE(store.readString(QStringLiteral("StartFirstTime"), {}), QStringLiteral("0"));
+        QCOMPARE(store.readString(QStringLiteral("checkTex"), {}), QStringLiteral("1"));
+        QVERIFY(store.valueExists(QStringLiteral("Width"))); // from TVRL_DEFAULTS.REG
+        QFile log(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Tavrel.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Setup wizard not started: "));
+    }
+
     void secondStartRunsInFullWhenTheTitleIsBare()
     {
         TMainForm form({});
@@ -87,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HandOverTest)
-#include "tst_handover.moc"
+QTEST_MAIN(ProgramStartTest)
+#include "tst_programstart.moc"
