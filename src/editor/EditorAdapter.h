@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+class QsciScintilla;
+
+// The editor control of a document window. It wraps QScintilla and is the
+// only code that talks to it; everything else sees the text in the
+// program's counting: character offsets from 0 in which a line break counts
+// as one character, and rows from 1 as the user sees them. A "row" here is a
+// source line; a "visual row" is a screen row under word wrap.
+class EditorAdapter : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit EditorAdapter(QWidget *parent = nullptr);
+    ~EditorAdapter() override;
+
+    // --- Text. The editor holds LF line ends; files keep theirs (TextFile).
+    // Replaces the whole text without an undo step and leaves it unmodified.
+    void loadText(const QByteArray &utf8WithLf);
+    void setText(const QString &text);
+    QString text() const;
+    // The text as UTF-8 with LF line ends, without a copy where possible.
+    QByteArray utf8Text() const;
+    int length() const;    // characters
+    int lineCount() const; // rows
+    QString line(int row) const; // without its line break
+    int lineStart(int row) const; // offset of the row's first character
+
+    // --- Caret and selection.
+    int caretPosition() const;
+    void setCaretPosition(int position);
+    int caretRow() const;
+    int caretColumn() const; // characters from the row's start
+    // Moves the caret to the row, keeping its column as far as the row is
+    // long, and scrolls the row into view.
+    void setCaretRow(int row);
+    // The first visual row at which a source row begins (from 1).
+    int visualRowOfRow(int row) const;
+    int selectionStart() const;
+    int selectionLength() const;
+    QString selectedText() const;
+    void setSelection(int start, int length);
+    void replaceSelection(const QString &text);
+    void selectAll();
+
+    // --- Modes.
+    bool insertMode() const;
+    void setInsertMode(bool insert);
+    bool wordWrap() const;
+    void setWordWrap(bool on);
+
+    // --- Undo, modified flag, clipboard.
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    // Edits between begin and end form one undo step (see UndoGroup).
+    void beginUndoGroup();
+    void endUndoGroup();
+    bool isModified() const;
+    void setModified(bool modified);
+    void cut();
+    void copy();
+    void paste();
+    bool canPaste() const;
+
+    // --- Bookmarks 0 to 9, each on one row.
+    void setBookmark(int number);        // at the caret row
+    bool gotoBookmark(int number);       // false when the bookmark is not set
+    int bookmarkRow(int number) const;   // -1 when not set
+
+    // --- Plain-text search. Returns the offset of the match or -1; whole
+    // words are delimited by the editor's word characters.
+    struct SearchOptions
+    {
+        bool caseSensitive = false;
+        bool wholeWord = false;
+        bool backward = false;
+    };
+    int find(const QString &what, int from, SearchOptions options) const;
+
+    // --- The TeX command token at a position: "\" and the letters of the
+    // command, or the word there; empty when there is neither.
+    QString tokenAt(int position) const;
+
+    // --- A foreground/background pair for whole rows (error highlight).
+    void setRowColours(int row, const QColor &foreground, const QColor &background);
+    void clearRowColours();
+
+    void ensureRowVisible(int row);
+
+Q_SIGNALS:
+    // The caret or the selection moved, the text did not change.
+    void caretMoved();
+    // The text changed (the caret may have moved too).
+    void textChanged();
+    void modificationChanged(bool modified);
+    void insertModeChanged(bool insert);
+    void mouseReleased();
+
+private:
+    QsciScintilla *sci_;
+    struct Private;
+    Private *d_;
+};
+
+// Groups the edits made during its lifetime into one undo step.
+class UndoGroup
+{
+public:
+    explicit UndoGroup(EditorAdapter *editor) : editor_(editor) { editor_->beginUndoGroup(); }
+    ~UndoGroup() { editor_->endUndoGroup(); }
+    UndoGroup(const UndoGroup &) = delete;
+    UndoGroup &operator=(const UndoGroup &) = delete;
+
+private:
+    EditorAdapter *editor_;
+};
