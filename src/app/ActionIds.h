@@ -4,7 +4,26 @@
 // QAction, shared by menus, toolbars, shortcuts and macros.
 namespace ActionIds {
 
+inline constexpr char FileNew[] = "mnuFileNew";
+inline constexpr char FileOpen[] = "mnuFileOpen";
+inline constexpr char FileSave[] = "mnuFileSave";
+inline constexpr char FileSaveAs[] = "mnuFileSaveAs";
+inline constexpr char FileSaveAll[] = "mnuFileSaveAll";
+inline constexpr char FileClose[] = "mnuFileClose";
+inline constexpr char FileCloseAll[] = "mnuFileCloseAll";
 inline constexpr char FileExit[] = "mnuFileExit";
+
+inline constexpr char EditUndo[] = "mnuEditUndo";
+inline constexpr char EditRedo[] = "mnuEditRedo";
+inline constexpr char EditCut[] = "mnuEditCut";
+inline constexpr char EditCopy[] = "mnuEditCopy";
+inline constexpr char EditPaste[] = "mnuEditPaste";
+inline constexpr char EditSelectAll[] = "mnuEditSelectAll";
+inline constexpr char EditWordWrap[] = "mnuEditWordWrap";
+
+inline constexpr char ShowStructure[] = "mnuShowStructure";
+inline constexpr char AutoHideStructure[] = "mnuAutoHideStructure";
+
 inline constexpr char WindowTileHorz[] = "mnuWindowTileHorz";
 inline constexpr char WindowTileVert[] = "mnuWindowTileVert";
 inline constexpr char WindowCascade[] = "mnuWindowCascade";
@@ -16,6 +35,9 @@ inline constexpr char HelpAbout[] = "mnuHelpAbout";
 
 // Menus that other parts of the program fill.
 inline constexpr char MenuFile[] = "mnuFile";
+inline constexpr char MenuReopen[] = "mnuFileReopen";
+inline constexpr char MenuEdit[] = "mnuEdit";
+inline constexpr char MenuView[] = "mnuView";
 inline constexpr char MenuTeX[] = "mnuTeX";
 inline constexpr char MenuMakro[] = "mnuMakro";
 inline constexpr char MenuWindow[] = "mnuWindow";

@@ -3,6 +3,9 @@
 #include "TMainForm.h"
 #include "TSplash.h"
 #include "TTipDialog.h"
+#include "DocumentManager.h"
+#include "TMDIChild.h"
+#include "WorkplacePane.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -10,6 +13,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -44,9 +50,86 @@ void TMainForm::createMenus()
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QLatin1String(ActionIds::MenuFile));
+    const auto command = [this](QMenu *menu, const char *id, const QString &caption, const QString &hint,
+                                const QKeySequence &keys, void (DocumentManager::*slot)()) {
+        QAction *action = addCommand(menu, id, caption, hint);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, documents_, slot);
+        return action;
+    };
+    command(file, ActionIds::FileNew, QStringLiteral("&New"), QStringLiteral("Creates a new document."),
+            QKeySequence(Qt::CTRL | Qt::Key_N), &DocumentManager::NewDocument);
+    command(file, ActionIds::FileOpen, QStringLiteral("&Open..."), QStringLiteral("Opens an existing file."),
+            QKeySequence(Qt::CTRL | Qt::Key_O), &DocumentManager::FileOpenItemClick);
+    mnuFileReopen = file->addMenu(QStringLiteral("&Reopen"));
+    mnuFileReopen->setObjectName(QLatin1String(ActionIds::MenuReopen));
+    MenuReopen = new QMenu(this);
+    MenuReopen->setObjectName(QStringLiteral("MenuReopen"));
+    file->addSeparator();
+    QAction *save = addCommand(file, ActionIds::FileSave, QStringLiteral("&Save"),
+                               QStringLiteral("Saves the active document."));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { documents_->SaveDocument(documents_->activeDocument()); });
+    QAction *saveAs = addCommand(file, ActionIds::FileSaveAs, QStringLiteral("Save &As..."),
+                                 QStringLiteral("Saves the active document under a new name."));
+    connect(saveAs, &QAction::triggered, this, [this] {
+        if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument()))
+            documents_->SaveDocumentAs(window);
+    });
+    command(file, ActionIds::FileSaveAll, QStringLiteral("Save A&ll"), QStringLiteral("Saves all modified documents."),
+            QKeySequence(), &DocumentManager::SaveallClick);
+    file->addSeparator();
+    command(file, ActionIds::FileClose, QStringLiteral("&Close"), QStringLiteral("Closes the active document."),
+            QKeySequence(Qt::CTRL | Qt::Key_F4), &DocumentManager::mnuFileCloseExecute);
+    command(file, ActionIds::FileCloseAll, QStringLiteral("Close A&ll"), QStringLiteral("Closes all documents."),
+            QKeySequence(), &DocumentManager::btnCloseAllClick);
+    file->addSeparator();
     QAction *exit = addCommand(file, ActionIds::FileExit, QStringLiteral("E&xit"), QStringLiteral("Exit Tavrel."));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(exit, &QAction::triggered, this, &TMainForm::mnuFileExitExecute);
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QLatin1String(ActionIds::MenuEdit));
+    const auto editCommand = [this, edit](const char *id, const QString &caption, const QString &hint,
+                                          const QKeySequence &keys) {
+        QAction *action = addCommand(edit, id, caption, hint);
+        action->setShortcut(keys);
+        // The editor has the same keys of its own; the menu's must not steal them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, id] { documents_->editCommand(id); });
+    };
+    editCommand(ActionIds::EditUndo, QStringLiteral("&Undo"), QStringLiteral("Undoes the last change."),
+                QKeySequence(Qt::CTRL | Qt::Key_Z));
+    editCommand(ActionIds::EditRedo, QStringLiteral("&Redo"), QStringLiteral("Redoes the last undone change."),
+                QKeySequence(Qt::CTRL | Qt::Key_Y));
+    edit->addSeparator();
+    editCommand(ActionIds::EditCut, QStringLiteral("Cu&t"), QStringLiteral("Cuts the selection to the clipboard."),
+                QKeySequence(Qt::CTRL | Qt::Key_X));
+    editCommand(ActionIds::EditCopy, QStringLiteral("&Copy"), QStringLiteral("Copies the selection to the clipboard."),
+                QKeySequence(Qt::CTRL | Qt::Key_C));
+    editCommand(ActionIds::EditPaste, QStringLiteral("&Paste"), QStringLiteral("Pastes the clipboard's text."),
+                QKeySequence(Qt::CTRL | Qt::Key_V));
+    editCommand(ActionIds::EditSelectAll, QStringLiteral("Select &All"), QStringLiteral("Selects the whole text."),
+                QKeySequence(Qt::CTRL | Qt::Key_A));
+    edit->addSeparator();
+    QAction *wrap = addCommand(edit, ActionIds::EditWordWrap, QStringLiteral("&Word Wrap"),
+                               QStringLiteral("Wraps long lines at the window's edge."));
+    wrap->setCheckable(true);
+    connect(wrap, &QAction::toggled, documents_, &DocumentManager::setWordWrap);
+
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QLatin1String(ActionIds::MenuView));
+    QAction *workplace = addCommand(view, ActionIds::ShowStructure, QStringLiteral("&Workplace"),
+                                    QStringLiteral("Show or hide the structure window for TeX files."));
+    workplace->setCheckable(true);
+    workplace->setChecked(true);
+    connect(workplace, &QAction::triggered, this, [this](bool on) { CoolBar2->setShown(on); });
+    connect(CoolBar2, &WorkplacePane::shownChanged, workplace, &QAction::setChecked);
+    QAction *autoHide = addCommand(view, ActionIds::AutoHideStructure, QStringLiteral("Auto &Hide Workplace"),
+                                   QStringLiteral("Autohides the structure panel. It is displayed when the mouse is "
+                                                  "moved to the left border of Tavrel 2000."));
+    autoHide->setCheckable(true);
+    connect(autoHide, &QAction::triggered, this, [this](bool on) { CoolBar2->setAutoHide(on); });
 
     // Filled from the program and macro lists; empty menus stay disabled.
     QMenu *tex = bar->addMenu(QStringLiteral("&TeX"));
@@ -174,4 +257,34 @@ void TMainForm::arrangeIcons()
         window->move(x, y - size.height() + 1);
         x += size.width();
     }
+}
+
+void TMainForm::createToolbar()
+{
+    QToolBar *toolbar = addToolBar(QStringLiteral("Main"));
+    toolbar->setObjectName(QStringLiteral("ToolbarMain"));
+    QStyle *style = this->style();
+    const struct
+    {
+        const char *id;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {ActionIds::FileNew, QStyle::SP_FileIcon},          {ActionIds::FileOpen, QStyle::SP_DialogOpenButton},
+        {ActionIds::FileSave, QStyle::SP_DialogSaveButton}, {ActionIds::FileClose, QStyle::SP_DialogCloseButton},
+        {ActionIds::EditUndo, QStyle::SP_ArrowBack},        {ActionIds::EditRedo, QStyle::SP_ArrowForward},
+    };
+    for (const auto &button : buttons) {
+        QAction *a = action(button.id);
+        a->setIcon(style->standardIcon(button.icon));
+        toolbar->addAction(a);
+        if (QByteArray(button.id) == ActionIds::FileOpen) {
+            // The Open button's drop-down is the reopen list.
+            auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(a));
+            open->setMenu(MenuReopen);
+            open->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    QAction *wrap = action(ActionIds::EditWordWrap);
+    wrap->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
+    toolbar->addAction(wrap);
 }

@@ -5,16 +5,26 @@
 #include "DefaultSettings.h"
 #include "ErrorReport.h"
 #include "ForwardedCommandLine.h"
+#include "DocumentManager.h"
+#include "EditorAdapter.h"
 #include "InstanceChannel.h"
+#include "OutputPane.h"
 #include "SettingsStore.h"
+#include "StallWatch.h"
 #include "TfrmURLError.h"
 #include "TLog.h"
+#include "TMDIChild.h"
 #include "TSplash.h"
 #include "TTipDialog.h"
 #include "UserFolder.h"
 #include "UserSymbolToolbar.h"
+#include "WorkplacePane.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMimeData>
+#include <QSplitter>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,22 +56,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     FirstTime = true;
     Closing = false;
 
-    auto *documents = new QWidget(this);
-    auto *documentsLayout = new QVBoxLayout(documents);
-    documentsLayout->setContentsMargins(0, 0, 0, 0);
-    documentsLayout->setSpacing(0);
-    TabControl1 = new QTabBar(documents);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setVisible(false);
-    MDIArea = new QMdiArea(documents);
-    MDIArea->setObjectName(QStringLiteral("MDIArea"));
-    documentsLayout->addWidget(TabControl1);
-    documentsLayout->addWidget(MDIArea, 1);
-    setCentralWidget(documents);
-    connect(MDIArea, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateTitle);
-
-    createMenus();
+    createPanes();
     createStatusBar();
+    options_.load(SettingsStore());
+    documents_ = new DocumentManager(this, this);
+    connect(documents_, &DocumentManager::activeDocumentChanged, this, &TMainForm::UpdateTitle);
+    createMenus();
+    createToolbar();
     readWindowSettings();
 
     ProgramDir = AppPaths::programDir();
@@ -76,8 +77,12 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
                        UserDir + QStringLiteral("/Bitmaps/ToolbarUser")});
     addToolBar(Qt::TopToolBarArea, ToolBarUser);
     connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
-        ShowStatusText(MDIArea->subWindowList().isEmpty() ? QStringLiteral("Open a document to insert ") + text
-                                                          : text);
+        if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument())) {
+            window->MainEdit->replaceSelection(text);
+            window->MainEdit->setFocus();
+        } else {
+            ShowStatusText(QStringLiteral("Open a document to insert ") + text);
+        }
     });
 
     QDir().mkpath(UserDir);
@@ -89,6 +94,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     });
     log.setDebug(store.readBool(QStringLiteral("debug"), false));
     LogStep(QStringLiteral("Log opened for debug mode."));
+    if (log.debug())
+        new StallWatch(100, this);
     LogStep(QStringLiteral("MainForm.FormCreate"));
     LogStep(QStringLiteral("  OS Version: ") + QSysInfo::kernelType() + QLatin1Char(' ')
             + QSysInfo::kernelVersion() + QLatin1Char(' ') + QSysInfo::prettyProductName());
@@ -107,10 +114,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     ScriptAvailable = true;
 
     LastDir = store.readString(QStringLiteral("LastDir"), ProgramDir);
+    LogStep(QStringLiteral("  ReadReopens..."));
+    ReadReopens();
 
     ErrorReport::instance().setCloser([this] { closeForErrorReport(); });
     statusPanel(0)->clear();
     statusPanel(1)->clear();
+    documents_->UpdateMenuItems();
+    CoolBar3->hide();
     LogStep(QStringLiteral("Finished."));
 }
 
@@ -131,14 +142,15 @@ void TMainForm::readWindowSettings()
     const int height = store.readInteger(QStringLiteral("Height"), 480);
     move(left, top);
     resize(width, height);
-    projectPaneWidth_ = store.readInteger(QStringLiteral("ProjectPaneWidth"), 150);
+    CoolBar2->setRememberedWidth(store.readInteger(QStringLiteral("ProjectPaneWidth"), 150));
     logPanelHeight_ = store.readInteger(QStringLiteral("LogPanelHeight"), 150);
-    wordWrap_ = store.readBool(QStringLiteral("btnWordWrap"), true);
+    action(ActionIds::EditWordWrap)->setChecked(store.readBool(QStringLiteral("btnWordWrap"), true));
 }
 
 void TMainForm::readProjectPaneWidth()
 {
-    projectPaneWidth_ = SettingsStore().readInteger(QStringLiteral("ProjectPaneWidth"), 100);
+    CoolBar2->setRememberedWidth(SettingsStore().readInteger(QStringLiteral("ProjectPaneWidth"), 100));
+    CoolBar2->setShown(true);
 }
 
 void TMainForm::createDialogs(TSplash *splash)
@@ -181,7 +193,7 @@ void TMainForm::ShowStatusText(const QString &text)
     panels_[2]->setText(text);
     if (!text.isEmpty())
         Timer2->start();
-    panels_[2]->repaint();
+    panels_[2]->update();
 }
 
 bool TMainForm::event(QEvent *event)
@@ -239,11 +251,15 @@ void TMainForm::FormActivate()
 
     if (store.readBool(QStringLiteral("Maximized"), false))
         setWindowState(windowState() | Qt::WindowMaximized);
-    showStructure_ = store.readBool(QStringLiteral("ShowStructure"), true);
-    autoHideStructure_ = store.readBool(QStringLiteral("AutoHideStructure"), false);
+    const bool showStructure = store.readBool(QStringLiteral("ShowStructure"), true);
+    action(ActionIds::ShowStructure)->setChecked(showStructure);
+    CoolBar2->setShown(showStructure);
+    const bool autoHide = store.readBool(QStringLiteral("AutoHideStructure"), false);
+    action(ActionIds::AutoHideStructure)->setChecked(autoHide);
+    CoolBar2->setAutoHide(autoHide);
     tipDialog_->setShowAtStart(store.readBool(QStringLiteral("ShowTips"), true));
 
-    if (store.readBool(QStringLiteral("Reopen"), true)) {
+    if (options_.reopen) {
         LogStep(QStringLiteral("  Opening files..."));
         for (const QString &file : store.readList(QStringLiteral("OpenFile")))
             if (QFileInfo::exists(file))
@@ -280,7 +296,8 @@ bool TMainForm::FormClose()
     writeWindowSettings();
     Closing = true;
     CloseResult = 2;
-    if (!closeDocumentWindows()) {
+    if (!documents_->closeAll()) {
+        CloseResult = 0;
         Closing = false;
         return false;
     }
@@ -307,40 +324,31 @@ void TMainForm::writeWindowSettings()
         store.writeInteger(QStringLiteral("Height"), height());
     }
     store.writeBool(QStringLiteral("Maximized"), maximized);
-    store.writeInteger(QStringLiteral("LogPanelHeight"), logPanelHeight_);
-    store.writeInteger(QStringLiteral("ProjectPaneWidth"), projectPaneWidth_);
+    store.writeInteger(QStringLiteral("LogPanelHeight"), CoolBar3->isVisible() ? CoolBar3->height() : logPanelHeight_);
+    store.writeInteger(QStringLiteral("ProjectPaneWidth"),
+                       CoolBar2->autoHide() || CoolBar2->clientWidth() == 0 ? CoolBar2->rememberedWidth()
+                                                                            : CoolBar2->clientWidth());
     store.writeBool(QStringLiteral("checkMain"), checkMain_);
     store.writeBool(QStringLiteral("checkTex"), checkTex_);
     store.writeBool(QStringLiteral("checkMakros"), checkMakros_);
     store.writeInteger(QStringLiteral("style"), style_);
 
+    store.writeList(QStringLiteral("Quickload"), recentFiles_.paths());
+
     // Open documents, the active one last so that it is reopened last.
     QStringList openFiles;
-    const QList<QMdiSubWindow *> windows = MDIArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (QMdiSubWindow *window : windows) {
-        const QString file = window->property("fileName").toString();
-        if (!file.isEmpty())
-            openFiles.append(file);
-    }
+    const QList<TMyForm *> windows = documents_->documents();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (!(*it)->MyFilename().contains(QLatin1String("NONAME")))
+            openFiles.append((*it)->MyFilename());
     store.writeList(QStringLiteral("OpenFile"), openFiles);
 
-    store.writeBool(QStringLiteral("btnWordWrap"), wordWrap_);
+    store.writeBool(QStringLiteral("btnWordWrap"), wordWrap());
     store.writeBool(QStringLiteral("AutoSpell"), autoSpell_);
-    store.writeBool(QStringLiteral("ShowStructure"), showStructure_);
-    store.writeBool(QStringLiteral("AutoHideStructure"), autoHideStructure_);
+    store.writeBool(QStringLiteral("ShowStructure"), action(ActionIds::ShowStructure)->isChecked());
+    store.writeBool(QStringLiteral("AutoHideStructure"), action(ActionIds::AutoHideStructure)->isChecked());
     if (tipDialog_)
         store.writeBool(QStringLiteral("ShowTips"), tipDialog_->showAtStart());
-}
-
-bool TMainForm::closeDocumentWindows()
-{
-    QList<QMdiSubWindow *> windows = MDIArea->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        CloseResult = 2;
-        if (!(*it)->close() || CloseResult == 0)
-            return false;
-    }
-    return true;
 }
 
 void TMainForm::closeForErrorReport()
@@ -349,7 +357,7 @@ void TMainForm::closeForErrorReport()
     delete instanceServer_;
     instanceServer_ = nullptr;
     Closing = true;
-    closeDocumentWindows();
+    documents_->closeAll();
 }
 
 void TMainForm::listenForHandOver()
@@ -396,52 +404,83 @@ void TMainForm::InverseSearch(const QString &text)
             }
         }
         if (!request.file.isEmpty()) {
-            if (QMdiSubWindow *window = FindDocument(request.file)) {
-                MDIArea->setActiveSubWindow(window);
-                LogStep(QStringLiteral("  Switching Tab ") + window->property("tabIndex").toString());
+            if (TMyForm *window = documents_->FindDocument(request.file)) {
+                documents_->CreateMDIChild(window->MyFilename());
+                LogStep(QStringLiteral("  Switching Tab ") + QString::number(window->tabIndex));
             } else {
                 LogStep(QStringLiteral("  Opening File ") + request.file);
                 CreateMDIChild(request.file);
             }
         }
-        if (request.line >= 0 && !MDIArea->subWindowList().isEmpty())
-            goToSourceLine(request.line);
+        if (request.line >= 0 && documents_->activeDocument()) {
+            activateWindow();
+            documents_->goToLine(request.line);
+        }
     }
     LogStep(QStringLiteral("Inverse Search end"));
 }
 
 QWidget *TMainForm::CreateMDIChild(const QString &path)
 {
-    // Document windows are not part of the program yet; say so instead of
-    // failing silently.
-    LogStep(QStringLiteral("  CreateMDIChild ") + path);
-    ShowStatusText(QStringLiteral("Cannot open documents yet: ") + QFileInfo(path).fileName());
-    return nullptr;
+    return documents_->CreateMDIChild(path);
 }
 
 QMdiSubWindow *TMainForm::FindDocument(const QString &path) const
 {
-    const QList<QMdiSubWindow *> windows = MDIArea->subWindowList();
-    for (QMdiSubWindow *window : windows)
-        if (window->property("fileName").toString().compare(path, Qt::CaseInsensitive) == 0)
-            return window;
-    return nullptr;
+    return documents_->FindDocument(path);
 }
 
-void TMainForm::RegisterFile(const QString &path)
+bool TMainForm::wordWrap() const
 {
-    LogStep(QStringLiteral("    RegisterFile ") + path);
+    return action(ActionIds::EditWordWrap)->isChecked();
 }
 
-void TMainForm::goToSourceLine(int line)
+QAction *TMainForm::action(const char *id) const
 {
-    LogStep(QStringLiteral("  Go to line ") + QString::number(line));
+    return findChild<QAction *>(QLatin1String(id));
+}
+
+QTreeWidgetItem *TMainForm::AddDocumentToWorkplace(const QString &)
+{
+    return nullptr; // the workplace tree fills this in
+}
+
+void TMainForm::ReleaseDocumentNode(TMyForm *)
+{
+}
+
+bool TMainForm::OpenProject(const QString &)
+{
+    return false; // until projects exist, a project file opens as text
+}
+
+QString TMainForm::MainFileOf(const QString &) const
+{
+    return {};
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        RegisterFile(url.toLocalFile());
+        CreateMDIChild(url.toLocalFile());
+    }
+    event->acceptProposedAction();
 }
 
 void TMainForm::UpdateTitle()
 {
-    QMdiSubWindow *active = MDIArea->activeSubWindow();
-    if (active && active->isMaximized())
+    TMyForm *active = documents_->activeDocument();
+    if (active && active->isMaximized() && !active->MyFilename().isEmpty())
         setWindowTitle(applicationTitle + QStringLiteral(" - [") + active->windowTitle() + QLatin1Char(']'));
     else
         setWindowTitle(applicationTitle);

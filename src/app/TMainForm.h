@@ -1,23 +1,31 @@
 #pragma once
 
+#include "DocumentHost.h"
+#include "Options.h"
+#include "RecentFiles.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
+class DocumentManager;
 class InstanceServer;
+class OutputPane;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSplitter;
 class QTabBar;
 class QTimer;
 class TfrmURLError;
 class TSplash;
 class TTipDialog;
 class UserSymbolToolbar;
+class WorkplacePane;
 
 // The main window: creates and coordinates the panes, menus and dialogs,
 // runs the start and close sequences and takes hand-overs from later starts.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 public:
@@ -31,7 +39,6 @@ public:
     QString LastDir;
     bool Closing = false;
     bool ScriptAvailable = false;
-    int AutoSaveMs = 5 * 60000;
     // True from program start until the end of the first activation.
     static bool FirstTime;
     // Set by a document window's close: 2 = closed, 0 = the user cancelled.
@@ -45,6 +52,10 @@ public:
     void createDialogs(TSplash *splash);
     TfrmURLError *frmURLError() const { return frmURLError_; }
     TTipDialog *tipDialog() const { return tipDialog_; }
+    DocumentManager *documents() const { return documents_; }
+    WorkplacePane *workplacePane() const { return CoolBar2; }
+    OutputPane *outputPane() const { return CoolBar3; }
+    const RecentFiles &recentFiles() const { return recentFiles_; }
 
     // Starts taking hand-overs from later starts of the program.
     void listenForHandOver();
@@ -52,36 +63,53 @@ public:
     bool takeHandOver(const QString &text);
     void InverseSearch(const QString &text);
 
-    void ShowStatusText(const QString &text);
-
-    // Document operations; the document windows fill them in.
+    // Document operations other parts of the program call.
     QWidget *CreateMDIChild(const QString &path);
     QMdiSubWindow *FindDocument(const QString &path) const;
-    void RegisterFile(const QString &path);
-
-    QMdiArea *documentArea() const { return MDIArea; }
-    QLabel *statusPanel(int index) const;
-    QMenu *menu(const char *id) const;
+    void ReadReopens();
 
     void FormActivate();
     // Start-up's last reading of the workplace pane width (default 100).
     void readProjectPaneWidth();
 
+    // DocumentHost
+    QMdiArea *documentArea() const override { return MDIArea; }
+    QTabBar *documentTabs() const override { return TabControl1; }
+    QLabel *statusPanel(int index) const override;
+    QMenu *menu(const char *id) const;
+    void ShowStatusText(const QString &text) override;
+    QAction *action(const char *id) const override;
+    const Options &options() const override { return options_; }
+    QString lastDir() const override { return LastDir; }
+    void setLastDir(const QString &dir) override { LastDir = dir; }
+    bool closing() const override { return Closing; }
+    bool wordWrap() const override;
+    void RegisterFile(const QString &path) override;
+    QTreeWidgetItem *AddDocumentToWorkplace(const QString &path) override;
+    void ReleaseDocumentNode(TMyForm *window) override;
+    bool OpenProject(const QString &path) override;
+    QString MainFileOf(const QString &path) const override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void createPanes();
     void createMenus();
+    void createToolbar();
     void createStatusBar();
     void readWindowSettings();
     bool FormClose();
     void writeWindowSettings();
-    bool closeDocumentWindows();
     void closeForErrorReport();
     void UpdateTitle();
-    void goToSourceLine(int line);
+    void rebuildReopenMenus();
+    void ReopenFileClick(const QString &path);
+    void Button1Click();
 
     // Shell commands.
     void mnuFileExitExecute();
@@ -94,29 +122,33 @@ private:
     QStringList arguments_;
     QString creationError_;
     QString toolbarLayoutFile_;
+    Options options_;
+    RecentFiles recentFiles_;
 
     QTabBar *TabControl1;
     QMdiArea *MDIArea;
+    QSplitter *Splitter1;
+    QSplitter *Splitter2;
+    WorkplacePane *CoolBar2;
+    OutputPane *CoolBar3;
+    QMenu *MenuReopen;
+    QMenu *mnuFileReopen;
     QLabel *panels_[4] = {};
     QTimer *Timer2;
     UserSymbolToolbar *ToolBarUser;
+    DocumentManager *documents_;
     TSplash *splash_ = nullptr;
     TfrmURLError *frmURLError_ = nullptr;
     TTipDialog *tipDialog_ = nullptr;
     InstanceServer *instanceServer_ = nullptr;
     bool activationQueued_ = false;
 
-    // Settings held for the panes and options that other parts of the
-    // program show; read at creation and written back at close.
+    // Settings held for parts of the program that show them later; read at
+    // creation and written back at close.
     bool autoSpell_ = true;
-    bool wordWrap_ = true;
-    bool showStructure_ = true;
-    bool autoHideStructure_ = false;
     bool checkMain_ = false;
     bool checkTex_ = true;
     bool checkMakros_ = true;
     int style_ = 0;
-    int projectPaneWidth_ = 150;
     int logPanelHeight_ = 150;
-
 };

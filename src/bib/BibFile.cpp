@@ -1,1 +1,259 @@
 #include "BibFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+TBibReader::TBibReader(QIODevice *device, TBibEncoding encoding, qsizetype chunkSize)
+    : tokenizer_(device, encoding, chunkSize)
+{
+}
+
+TBibReader::TBibReader(QByteArrayView bytes, TBibEncoding encoding) : tokenizer_(bytes, encoding) {}
+
+void TBibReader::setProgress(qint64 total, std::function<void(int)> progress)
+{
+    tokenizer_.setProgress(total, std::move(progress));
+}
+
+// Joins the value parts that follow into one value. A single delimited part
+// gives its text and delimiter; anything else (a bare word, a
+// concatenation with " # ") is kept whole with a blank as delimiter, so it
+// is written back unchanged.
+void TBibReader::collectValue(QString &value, char &delimiter)
+{
+    delimiter = ' ';
+    int parts = 0;
+    while (token_.Kind == TToken::ValuePart) {
+        if (parts == 0 && token_.Delimiter) {
+            value = std::move(token_.Text);
+            delimiter = token_.Delimiter;
+        } else {
+            if (parts == 1 && delimiter != ' ') {
+                value = QLatin1Char(delimiter) + value + QLatin1Char(ClosingDelimiter(delimiter));
+                delimiter = ' ';
+            }
+            if (token_.Delimiter)
+                value += QLatin1Char(token_.Delimiter) + token_.Text
+                         + QLatin1Char(ClosingDelimiter(token_.Delimiter));
+            else
+                value += token_.Text;
+        }
+        ++parts;
+        token_ = tokenizer_.Next();
+    }
+}
+
+bool TBibReader::finish(TBibEntry &entry, qint64 end)
+{
+    if (!inEntry_)
+        return false;
+    inEntry_ = false;
+    // Entries of other types have no pairs and are dropped.
+    if (current_.FieldCount == 0)
+        return false;
+    entry.Type = currentType_;
+    entry.Caption = EntryCaption(current_);
+    entry.Record = std::move(current_);
+    finishedBegin_ = currentBegin_;
+    finishedEnd_ = end;
+    return true;
+}
+
+bool TBibReader::Next(TBibEntry &entry)
+{
+    if (!started_) {
+        token_ = tokenizer_.Next();
+        started_ = true;
+    }
+    for (;;) {
+        switch (token_.Kind) {
+        case TToken::EndOfInput:
+            return finish(entry, tokenizer_.offset());
+        case TToken::EntryType: {
+            const bool kept = finish(entry, token_.At);
+            currentType_ = BibTypeIndex(token_.Text);
+            // A preamble's text comes as value parts without a name.
+            if (currentType_ == BibPreambleType)
+                tokenizer_.setState(TBibTokenizer::ExpectValue);
+            isString_ = currentType_ == BibStringType;
+            current_ = NewEntryRecord(token_.Text);
+            currentBegin_ = token_.At;
+            inEntry_ = true;
+            token_ = tokenizer_.Next();
+            if (kept)
+                return true;
+            break;
+        }
+        case TToken::ValuePart: {
+            QString value;
+            char delimiter;
+            collectValue(value, delimiter);
+            if (inEntry_ && current_.FieldCount > 0) {
+                current_.Fields[1].Text = std::move(value);
+                current_.Fields[1].Delimiter = delimiter;
+            }
+            break;
+        }
+        case TToken::Name: {
+            if (token_.Text.isEmpty()) {
+                token_ = tokenizer_.Next();
+                break;
+            }
+            QString name = std::move(token_.Text);
+            token_ = tokenizer_.Next();
+            QString value;
+            char delimiter;
+            const bool hasValue = token_.Kind == TToken::ValuePart;
+            collectValue(value, delimiter);
+            if (!inEntry_)
+                break;
+            if (!hasValue && current_.FieldCount > 0) {
+                // A name without a value is the cite key.
+                current_.Fields[1].Text = std::move(name);
+            } else if (isString_ && current_.FieldCount > 0) {
+                current_.Fields[0].Text = std::move(name);
+                current_.Fields[1].Text = std::move(value);
+                current_.Fields[1].Delimiter = delimiter;
+            } else {
+                SetField(current_, name, delimiter, value);
+            }
+            break;
+        }
+        }
+    }
+}
+
+TBibEncoding DetectBibEncoding(QIODevice &device)
+{
+    constexpr qsizetype chunk = 1 << 20;
+    QByteArray buffer;
+    qsizetype carry = 0;
+    for (;;) {
+        buffer.resize(carry + chunk);
+        const qint64 got = device.read(buffer.data() + carry, chunk);
+        if (got <= 0)
+            return QByteArrayView(buffer.constData(), carry).isValidUtf8() ? TBibEncoding::Utf8
+                                                                            : TBibEncoding::Latin1;
+        const qsizetype size = carry + qsizetype(got);
+        // Hold back a character the chunk ends in the middle of.
+        qsizetype tail = 0;
+        for (qsizetype k = 1; k <= 3 && k <= size; ++k) {
+            const auto b = static_cast<unsigned char>(buffer[size - k]);
+            if (b < 0x80)
+                break;
+            if (b >= 0xC0) {
+                tail = (b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2) > k ? k : 0;
+                break;
+            }
+        }
+        if (!QByteArrayView(buffer.constData(), size - tail).isValidUtf8())
+            return TBibEncoding::Latin1;
+        std::memmove(buffer.data(), buffer.constData() + size - tail, size_t(tail));
+        carry = tail;
+    }
+}
+
+bool ReadBibFile(const QString &path, QList<TBibEntry> &entries, QString *error, TBibEncoding *encoding,
+                 const std::function<void(int)> &progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Error opening file \"") + path + QStringLiteral("\"!");
+        return false;
+    }
+    TBibEncoding detected = TBibEncoding::Utf8;
+    if (!file.isSequential()) {
+        detected = DetectBibEncoding(file);
+        file.seek(0);
+    }
+    if (encoding)
+        *encoding = detected;
+    TBibReader reader(&file, detected);
+    if (progress)
+        reader.setProgress(file.size(), progress);
+    TBibEntry entry;
+    while (reader.Next(entry))
+        entries.append(std::move(entry));
+    return true;
+}
+
+void AppendEntryText(QString &text, int type, const TBibEntryRecord &record)
+{
+    static const QString lineEnd = QStringLiteral("\r\n");
+    static const QString citeKey = QStringLiteral("cite key");
+    text += u'@';
+    text += BibTypes()[type].Name;
+    text += u'(';
+    bool written = false;
+    auto nextLine = [&] {
+        text += u',';
+        text += lineEnd;
+    };
+    for (int i = 0; i < record.FieldCount; ++i) {
+        const QString &name = record.Fields[2 * i].Text;
+        const TBibField &value = record.Fields[2 * i + 1];
+        if (value.Text.isEmpty())
+            continue;
+        if (!name.isEmpty() && name != citeKey) {
+            if (written)
+                nextLine();
+            text += u' ';
+            text += name;
+            text += QStringLiteral(" = ");
+            text += QLatin1Char(value.Delimiter);
+            text += value.Text;
+            text += QLatin1Char(ClosingDelimiter(value.Delimiter));
+            written = true;
+        } else if (record.FieldCount >= 2) {
+            text += value.Text;
+            written = true;
+        } else {
+            // The nameless value of a preamble keeps its delimiters.
+            text += QLatin1Char(value.Delimiter);
+            text += value.Text;
+            text += QLatin1Char(ClosingDelimiter(value.Delimiter));
+        }
+    }
+    for (const QString &line : record.ExtraFields) {
+        if (written)
+            nextLine();
+        text += u' ';
+        text += line;
+        written = true;
+    }
+    // What is left of the last line is never empty: at least "@TYPE(".
+    text += lineEnd;
+    text += u')';
+    text += lineEnd;
+    text += lineEnd;
+}
+
+QString BibFileText(const QList<TBibEntry> &entries)
+{
+    QString text;
+    for (int type = 0; type < BibTypeCount; ++type)
+        for (const TBibEntry &entry : entries)
+            if (entry.Type == type)
+                AppendEntryText(text, type, entry.Record);
+    return text;
+}
+
+bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding,
+                  QString *error)
+{
+    const QString text = BibFileText(entries);
+    const bool latin1 = encoding == TBibEncoding::Latin1
+                        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Error writing file \"") + path + QStringLiteral("\"!");
+        return false;
+    }
+    return true;
+}

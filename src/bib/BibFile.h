@@ -1,1 +1,89 @@
 #pragma once
+
+#include "BibRecord.h"
+#include "BibTokenizer.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Reading a BibTeX database into entry records and writing records back in
+// one fixed layout. Text outside entries, comments and entries of other
+// types are dropped.
+
+// One entry as the reader hands it over: its type (an index into
+// BibTypes()), the caption of its node and its record.
+struct TBibEntry
+{
+    int Type = 0;
+    QString Caption;
+    TBibEntryRecord Record;
+
+    bool operator==(const TBibEntry &) const = default;
+};
+
+// Reads entries one at a time, so a caller that does not keep them reads a
+// file of any size in constant memory. Malformed text never stops it.
+class TBibReader
+{
+public:
+    TBibReader(QIODevice *device, TBibEncoding encoding, qsizetype chunkSize = 65536);
+    TBibReader(QByteArrayView bytes, TBibEncoding encoding);
+
+    // The next entry of one of the sixteen types, in reading order; false
+    // after the last one.
+    bool Next(TBibEntry &entry);
+
+    // The bytes of the entry Next gave last: from its '@' up to the '@' of
+    // the entry after it, or the end. Reading just these bytes gives the
+    // same entry again.
+    qint64 entryBegin() const { return finishedBegin_; }
+    qint64 entryEnd() const { return finishedEnd_; }
+
+    // Called with the share read (in percent) once per 300 bytes.
+    void setProgress(qint64 total, std::function<void(int)> progress);
+
+private:
+    bool finish(TBibEntry &entry, qint64 end);
+    void collectValue(QString &value, char &delimiter);
+
+    TBibTokenizer tokenizer_;
+    TToken token_;
+    bool started_ = false;
+    bool inEntry_ = false;
+    bool isString_ = false;
+    TBibEntryRecord current_;
+    int currentType_ = -1;
+    qint64 currentBegin_ = 0;
+    qint64 finishedBegin_ = 0;
+    qint64 finishedEnd_ = 0;
+};
+
+// Whether the bytes of device, read to its end, are valid UTF-8 (then the
+// database is UTF-8 text, else Latin-1).
+TBibEncoding DetectBibEncoding(QIODevice &device);
+
+// Reads the database at path and appends its entries to entries in reading
+// order (sorting is the caller's business). The text is UTF-8 when the whole
+// file is valid UTF-8, else Latin-1; encoding tells which. On failure
+// returns false with the message for the error box in error.
+bool ReadBibFile(const QString &path, QList<TBibEntry> &entries, QString *error,
+                 TBibEncoding *encoding = nullptr, const std::function<void(int)> &progress = {});
+
+// Appends the lines of one entry, each ended by CR LF, as the writer lays
+// them out; type is an index into BibTypes().
+void AppendEntryText(QString &text, int type, const TBibEntryRecord &record);
+
+// The whole database: the entries of each type in the order of the type
+// table, those of one type in the order given.
+QString BibFileText(const QList<TBibEntry> &entries);
+
+// Writes BibFileText (entries) to path, replacing the file only once it is
+// written completely. The text is Latin-1 when encoding says so and every
+// character fits, else UTF-8. On failure returns false with the message
+// for the error box in error.
+bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding,
+                  QString *error);

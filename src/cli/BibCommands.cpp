@@ -1,13 +1,278 @@
+// bib-read and bib-write: the BIB reader and writer without a window.
+#include "BibFile.h"
 #include "CliCommon.h"
 #include "Commands.h"
 
-int runBibRead(const QStringList &)
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The input database. A regular file is read twice (bib-write sorts by
+// caption first and then reads each entry again), so it is not kept in
+// memory; a pipe is read into memory once.
+class BibInput
 {
-    return Cli::usageError(QStringLiteral("this subcommand is not built yet"));
+public:
+    bool open(const QString &path, QString &why)
+    {
+        if (QFileInfo(path).isDir()) {
+            why = path + QStringLiteral(": is a folder");
+            return false;
+        }
+        file_.setFileName(path);
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            why = path + QStringLiteral(": ") + file_.errorString();
+            return false;
+        }
+        if (file_.isSequential())
+            bytes_ = file_.readAll();
+        inMemory_ = file_.isSequential();
+        return true;
+    }
+
+    std::unique_ptr<TBibReader> reader()
+    {
+        if (inMemory_)
+            return std::make_unique<TBibReader>(QByteArrayView(bytes_), TBibEncoding::Utf8);
+        file_.seek(0);
+        return std::make_unique<TBibReader>(&file_, TBibEncoding::Utf8);
+    }
+
+    // The bytes from begin to end, which hold exactly one entry.
+    QByteArray range(qint64 begin, qint64 end)
+    {
+        if (inMemory_)
+            return bytes_.mid(begin, end - begin);
+        file_.seek(begin);
+        return file_.read(end - begin);
+    }
+
+private:
+    QFile file_;
+    QByteArray bytes_;
+    bool inMemory_ = false;
+};
+
+// JSON Lines written straight into a byte buffer: the output of a large
+// database is written in a fraction of the time QJsonDocument takes.
+class JsonLines
+{
+public:
+    ~JsonLines() { flush(); }
+
+    void entry(const TBibEntry &entry)
+    {
+        out_ += "{\"type\":";
+        string(BibTypes()[entry.Type].Name);
+        out_ += ",\"caption\":";
+        string(entry.Caption);
+        out_ += ",\"fields\":[";
+        const TBibEntryRecord &record = entry.Record;
+        for (int i = 0; i < record.FieldCount; ++i) {
+            const TBibField &value = record.Fields[2 * i + 1];
+            out_ += i ? ",[" : "[";
+            string(record.Fields[2 * i].Text);
+            out_ += ',';
+            const char16_t delimiter = static_cast<unsigned char>(value.Delimiter);
+            string(QStringView(&delimiter, 1));
+            out_ += ',';
+            string(value.Text);
+            out_ += ']';
+        }
+        out_ += "],\"extra\":[";
+        for (qsizetype i = 0; i < record.ExtraFields.size(); ++i) {
+            if (i)
+                out_ += ',';
+            string(record.ExtraFields[i]);
+        }
+        out_ += "]}\n";
+        if (out_.size() > 65536)
+            flush();
+    }
+
+private:
+    void flush()
+    {
+        std::fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+    }
+
+    // A JSON string in UTF-8, escaped as QJsonDocument escapes it.
+    void string(QStringView text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        out_ += '"';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
+                out_ += char(c);
+            } else if (c < 0x80) {
+                out_ += '\\';
+                switch (c) {
+                case u'"': out_ += '"'; break;
+                case u'\\': out_ += '\\'; break;
+                case u'\b': out_ += 'b'; break;
+                case u'\f': out_ += 'f'; break;
+                case u'\n': out_ += 'n'; break;
+                case u'\r': out_ += 'r'; break;
+                case u'\t': out_ += 't'; break;
+                default:
+                    out_ += "u00";
+                    out_ += hex[c >> 4];
+                    out_ += hex[c & 15];
+                }
+            } else {
+                char32_t code = c;
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                    code = QChar::surrogateToUcs4(c, text[++i].unicode());
+                else if (QChar::isSurrogate(c))
+                    code = 0xFFFD;
+                if (code < 0x800) {
+                    out_ += char(0xC0 | (code >> 6));
+                } else if (code < 0x10000) {
+                    out_ += char(0xE0 | (code >> 12));
+                    out_ += char(0x80 | ((code >> 6) & 0x3F));
+                } else {
+                    out_ += char(0xF0 | (code >> 18));
+                    out_ += char(0x80 | ((code >> 12) & 0x3F));
+                    out_ += char(0x80 | ((code >> 6) & 0x3F));
+                }
+                out_ += char(0x80 | (code & 0x3F));
+            }
+        }
+        out_ += '"';
+    }
+
+    std::string out_;
+};
+
+// Where bib-write puts its text: standard output, or a file that replaces
+// OUT only once it is complete.
+class TextSink
+{
+public:
+    bool open(const QString &path, QString &why)
+    {
+        if (path.isEmpty())
+            return true;
+        file_ = std::make_unique<QSaveFile>(path);
+        if (!file_->open(QIODevice::WriteOnly)) {
+            why = path + QStringLiteral(": ") + file_->errorString();
+            return false;
+        }
+        return true;
+    }
+
+    void write(const QString &text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        if (file_)
+            file_->write(bytes);
+        else
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    }
+
+    bool commit(QString &why)
+    {
+        if (file_ && !file_->commit()) {
+            why = file_->fileName() + QStringLiteral(": ") + file_->errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<QSaveFile> file_;
+};
+
+} // namespace
+
+int runBibRead(const QStringList &arguments)
+{
+    if (arguments.size() != 1 || arguments.first().startsWith(u'-'))
+        return Cli::usageError(QStringLiteral("usage: tavrel-cli bib-read FILE.bib"));
+    BibInput input;
+    QString why;
+    if (!input.open(arguments.first(), why))
+        return Cli::inputError(why);
+    const auto reader = input.reader();
+    JsonLines lines;
+    TBibEntry entry;
+    while (reader->Next(entry))
+        lines.entry(entry);
+    return Cli::Success;
 }
 
-int runBibWrite(const QStringList &)
+int runBibWrite(const QStringList &arguments)
 {
-    return Cli::usageError(QStringLiteral("this subcommand is not built yet"));
-}
+    QString path;
+    QString out;
+    bool usable = true;
+    for (qsizetype i = 0; i < arguments.size() && usable; ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("-o")) {
+            usable = i + 1 < arguments.size() && out.isEmpty() && !arguments[i + 1].isEmpty();
+            if (usable)
+                out = arguments[++i];
+        } else {
+            usable = path.isEmpty() && !argument.isEmpty() && !argument.startsWith(u'-');
+            path = argument;
+        }
+    }
+    if (!usable || path.isEmpty())
+        return Cli::usageError(QStringLiteral("usage: tavrel-cli bib-write FILE.bib [-o OUT]"));
 
+    BibInput input;
+    QString why;
+    if (!input.open(path, why))
+        return Cli::inputError(why);
+
+    // First the order: by type, within a type by caption (ignoring case, as
+    // the workplace tree sorts), equal captions in reading order.
+    struct Placed
+    {
+        int type;
+        QString caption;
+        qint64 begin;
+        qint64 end;
+    };
+    std::vector<Placed> placed;
+    {
+        const auto reader = input.reader();
+        TBibEntry entry;
+        while (reader->Next(entry))
+            placed.push_back({entry.Type, std::move(entry.Caption), reader->entryBegin(), reader->entryEnd()});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        if (a.type != b.type)
+            return a.type < b.type;
+        return QString::compare(a.caption, b.caption, Qt::CaseInsensitive) < 0;
+    });
+
+    TextSink sink;
+    if (!sink.open(out, why))
+        return Cli::inputError(why);
+    QString text;
+    for (const Placed &p : placed) {
+        const QByteArray bytes = input.range(p.begin, p.end);
+        TBibReader reader(QByteArrayView(bytes), TBibEncoding::Utf8);
+        TBibEntry entry;
+        if (reader.Next(entry))
+            AppendEntryText(text, p.type, entry.Record);
+        if (text.size() > 65536) {
+            sink.write(text);
+            text.clear();
+        }
+    }
+    sink.write(text);
+    if (!sink.commit(why))
+        return Cli::inputError(why);
+    return Cli::Success;
+}

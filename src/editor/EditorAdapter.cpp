@@ -1,1 +1,688 @@
 #include "EditorAdapter.h"
+
+#include "EditorText.h"
+
+// The QScintilla headers use the plain keywords "signals" and "slots",
+// which the project switches off (QT_NO_KEYWORDS).
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef slots
+#undef signals
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include <functional>
+
+// Scintilla holds the text as UTF-8 and counts in bytes. The program counts
+// in characters as QString does (UTF-16 code units; a line break is one,
+// since the editor holds LF only). Scintilla's UTF-16 line index turns one
+// into the other in O(log lines); an all-ASCII text skips even that. The
+// index is built on the first conversion after a load, not during it.
+//
+// Two QScintilla costs that grow with the caret's distance from the start
+// are kept out (each was about 100 ms per key near the end of a 20 MB
+// document): its accessibility object counts every character up to the
+// caret on each UI update, and its text-change notification does the same
+// for every edit. So the control gets a plain accessible (editable text,
+// without the text interface), and Scintilla reports only the "before
+// insert/delete" notifications, which take neither path.
+
+namespace {
+
+constexpr int kBookmarkCount = 10; // markers 0-9 are bookmarks 0-9
+constexpr int kBookmarkMask = (1 << kBookmarkCount) - 1;
+constexpr int kRowColourMarker = 10;
+constexpr int kRowColourIndicator = 20;
+constexpr int kLineNumberMargin = 0;
+constexpr int kBookmarkMargin = 1;
+constexpr int kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
+
+QAccessibleInterface *plainAccessible(const QString &, QObject *object)
+{
+    if (object && object->isWidgetType() && object->inherits("QsciScintillaBase"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+// Qt asks the factory installed last first, so this one has to come after
+// the one that QScintilla installs when its first widget is made.
+void installPlainAccessible()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(plainAccessible);
+        installed = true;
+    }
+}
+
+QFont editorFont()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") }) {
+        if (families.contains(family)) {
+            QFont font(family, 10);
+            font.setFixedPitch(true);
+            return font;
+        }
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    return font;
+}
+
+QString withLfOnly(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+// Forwards the events the adapter reports without the header having to
+// declare an event filter.
+class EventHook : public QObject
+{
+public:
+    EventHook(QObject *parent, std::function<void(QEvent::Type)> onEvent)
+        : QObject(parent)
+        , onEvent_(std::move(onEvent))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
+            onEvent_(event->type());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QEvent::Type)> onEvent_;
+};
+
+} // namespace
+
+struct EditorAdapter::Private
+{
+    QsciScintilla *sci = nullptr;
+
+    mutable long units = 0; // the text's length in UTF-16 code units
+    mutable bool unitsValid = false;
+    mutable bool indexed = false; // Scintilla keeps the UTF-16 line index
+
+    bool textPending = false;   // textChanged still to be emitted
+    bool textSinceUpdate = false; // the text changed since the last UI update
+    bool loading = false;
+    bool forcedModified = false; // setModified(true) without an edit
+    bool reportedModified = false;
+    bool reportedInsert = true;
+    bool rowColoured = false;
+    int gutterDigits = 0;
+
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
+        return sci->SendScintilla(message, wParam, lParam);
+    }
+    long bytes() const { return send(QsciScintillaBase::SCI_GETLENGTH); }
+    long lineStartByte(long line) const { return send(QsciScintillaBase::SCI_POSITIONFROMLINE, line); }
+    long lineEndByte(long line) const { return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line); }
+    long lineOfByte(long position) const { return send(QsciScintillaBase::SCI_LINEFROMPOSITION, position); }
+    long lines() const { return send(QsciScintillaBase::SCI_GETLINECOUNT); }
+
+    long unitsBetween(long from, long to) const
+    {
+        return from == to ? 0 : send(QsciScintillaBase::SCI_COUNTCODEUNITS, from, to);
+    }
+
+    // The offset of a line's first character; builds the index on first use.
+    long lineStartUnits(long line) const
+    {
+        if (!indexed) {
+            send(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, kUtf16);
+            indexed = true;
+        }
+        return send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line, kUtf16);
+    }
+
+    long length() const
+    {
+        if (!unitsValid) {
+            const long last = lines() - 1;
+            units = lineStartUnits(last) + unitsBetween(lineStartByte(last), bytes());
+            unitsValid = true;
+        }
+        return units;
+    }
+    bool ascii() const { return length() == bytes(); }
+
+    long toByte(long offset) const
+    {
+        offset = qBound(0L, offset, length());
+        if (ascii())
+            return offset;
+        const long line = send(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, offset, kUtf16);
+        const long rest = offset - lineStartUnits(line);
+        const long start = lineStartByte(line);
+        return rest == 0 ? start : send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, start, rest);
+    }
+
+    long toOffset(long position) const
+    {
+        if (ascii())
+            return position;
+        const long line = lineOfByte(position);
+        return lineStartUnits(line) + unitsBetween(lineStartByte(line), position);
+    }
+
+    QByteArray range(long from, long to) const
+    {
+        if (to <= from)
+            return {};
+        QByteArray text(to - from, Qt::Uninitialized); // GETTEXTRANGE also writes the terminator
+        sci->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, text.data());
+        return text;
+    }
+
+    void updateGutter()
+    {
+        int digits = 1;
+        for (long n = lines(); n >= 10; n /= 10)
+            ++digits;
+        digits = qMax(digits, 3);
+        if (digits != gutterDigits) {
+            gutterDigits = digits;
+            sci->setMarginWidth(kLineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+        }
+    }
+
+    bool modified() const { return forcedModified || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }
+};
+
+EditorAdapter::EditorAdapter(QWidget *parent)
+    : QFrame(parent)
+    , sci_(new QsciScintilla(this))
+    , d_(new Private)
+{
+    d_->sci = sci_;
+    installPlainAccessible();
+    sci_->setObjectName(QStringLiteral("MainEditControl"));
+    setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sci_);
+    setFocusProxy(sci_);
+    // The owner of the adapter decides on the context menu.
+    sci_->setContextMenuPolicy(Qt::NoContextMenu);
+
+    sci_->setUtf8(true);
+    sci_->setEolMode(QsciScintilla::EolUnix);
+    d_->send(QsciScintillaBase::SCI_SETMODEVENTMASK,
+             QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    sci_->SendScintilla(QsciScintillaBase::SCI_SETWORDCHARS, uintptr_t(0),
+                        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+
+    const QFont font = editorFont();
+    sci_->setFont(font);
+    sci_->setMarginsFont(font);
+    sci_->setTabWidth(4);
+    sci_->setEdgeMode(QsciScintilla::EdgeLine);
+    sci_->setEdgeColumn(80);
+    sci_->setSelectionForegroundColor(Qt::white);
+    sci_->setSelectionBackgroundColor(Qt::blue);
+
+    // Word wrap is laid out in idle time; a page-sized layout cache keeps it
+    // cheap on very long documents.
+    d_->send(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+
+    // Margins: line numbers, then the bookmark digits; no other marker is
+    // drawn in a margin, so the row-colour marker paints the text background.
+    sci_->setMarginType(kLineNumberMargin, QsciScintilla::NumberMargin);
+    sci_->setMarginLineNumbers(kLineNumberMargin, true);
+    sci_->setMarginMarkerMask(kLineNumberMargin, 0);
+    sci_->setMarginType(kBookmarkMargin, QsciScintilla::SymbolMargin);
+    sci_->setMarginWidth(kBookmarkMargin, 14);
+    sci_->setMarginMarkerMask(kBookmarkMargin, kBookmarkMask);
+    sci_->setMarginWidth(2, 0);
+    sci_->setMarginMarkerMask(2, 0);
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        d_->send(QsciScintillaBase::SCI_MARKERDEFINE, n, QsciScintillaBase::SC_MARK_CHARACTER + '0' + n);
+        sci_->SendScintilla(QsciScintillaBase::SCI_MARKERSETFORE, n, QColor(Qt::white));
+        sci_->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, n, QColor(Qt::darkBlue));
+    }
+    d_->send(QsciScintillaBase::SCI_MARKERDEFINE, kRowColourMarker, QsciScintillaBase::SC_MARK_BACKGROUND);
+    d_->send(QsciScintillaBase::SCI_INDICSETSTYLE, kRowColourIndicator, QsciScintillaBase::INDIC_TEXTFORE);
+    d_->updateGutter();
+
+    connect(sci_, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
+                    return;
+                d_->unitsValid = false;
+                d_->textSinceUpdate = true;
+                if (!d_->textPending) {
+                    d_->textPending = true;
+                    // Scintilla forbids touching the document from inside this
+                    // notification; listeners hear of the change afterwards.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            if (d_->textPending) {
+                                d_->textPending = false;
+                                d_->updateGutter();
+                                Q_EMIT textChanged();
+                            }
+                        },
+                        Qt::QueuedConnection);
+                }
+            });
+    connect(sci_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (d_->textPending) {
+            d_->textPending = false;
+            d_->updateGutter();
+            Q_EMIT textChanged();
+        }
+        if (d_->textSinceUpdate)
+            d_->textSinceUpdate = false;
+        else if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
+            Q_EMIT caretMoved();
+    });
+    auto savePoint = [this] {
+        if (d_->loading)
+            return;
+        const bool now = d_->modified();
+        if (now != d_->reportedModified) {
+            d_->reportedModified = now;
+            Q_EMIT modificationChanged(now);
+        }
+    };
+    connect(sci_, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, savePoint);
+    connect(sci_, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, savePoint);
+
+    auto *hook = new EventHook(this, [this](QEvent::Type type) {
+        // Scintilla handles the event after the filter; report what it did.
+        QMetaObject::invokeMethod(
+            this,
+            [this, type] {
+                if (type == QEvent::MouseButtonRelease) {
+                    Q_EMIT mouseReleased();
+                } else if (insertMode() != d_->reportedInsert) {
+                    d_->reportedInsert = !d_->reportedInsert;
+                    Q_EMIT insertModeChanged(d_->reportedInsert);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    sci_->installEventFilter(hook);
+    sci_->viewport()->installEventFilter(hook);
+}
+
+EditorAdapter::~EditorAdapter()
+{
+    delete d_;
+}
+
+// --- Text
+
+void EditorAdapter::loadText(const QByteArray &utf8WithLf)
+{
+    d_->loading = true;
+    if (d_->indexed) { // rebuilt on demand: cheaper than keeping it during the load
+        d_->send(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
+        d_->indexed = false;
+    }
+    d_->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    d_->send(QsciScintillaBase::SCI_CLEARALL);
+    // APPENDTEXT takes a length, so the bytes go in as they are, NULs too.
+    sci_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8WithLf.size()),
+                        utf8WithLf.constData());
+    d_->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    d_->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    d_->send(QsciScintillaBase::SCI_SETSAVEPOINT);
+    d_->send(QsciScintillaBase::SCI_GOTOPOS, 0);
+    d_->rowColoured = false;
+    d_->forcedModified = false;
+    d_->loading = false;
+    d_->updateGutter();
+    if (d_->reportedModified) {
+        d_->reportedModified = false;
+        Q_EMIT modificationChanged(false);
+    }
+}
+
+void EditorAdapter::setText(const QString &text)
+{
+    const QByteArray bytes = withLfOnly(text).toUtf8();
+    d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, 0, d_->bytes());
+    sci_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
+                        bytes.constData());
+    d_->send(QsciScintillaBase::SCI_GOTOPOS, 0);
+}
+
+QString EditorAdapter::text() const
+{
+    const auto *chars = static_cast<const char *>(sci_->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(chars, d_->bytes());
+}
+
+QByteArray EditorAdapter::utf8Text() const
+{
+    const auto *chars = static_cast<const char *>(sci_->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArray(chars, d_->bytes());
+}
+
+int EditorAdapter::length() const
+{
+    return static_cast<int>(d_->length());
+}
+
+int EditorAdapter::lineCount() const
+{
+    return static_cast<int>(d_->lines());
+}
+
+QString EditorAdapter::line(int row) const
+{
+    if (row < 1 || row > lineCount())
+        return {};
+    return QString::fromUtf8(d_->range(d_->lineStartByte(row - 1), d_->lineEndByte(row - 1)));
+}
+
+int EditorAdapter::lineStart(int row) const
+{
+    if (row < 1)
+        return 0;
+    if (row > lineCount())
+        return length();
+    return static_cast<int>(d_->lineStartUnits(row - 1));
+}
+
+// --- Caret and selection
+
+int EditorAdapter::caretPosition() const
+{
+    return static_cast<int>(d_->toOffset(d_->send(QsciScintillaBase::SCI_GETCURRENTPOS)));
+}
+
+void EditorAdapter::setCaretPosition(int position)
+{
+    d_->send(QsciScintillaBase::SCI_GOTOPOS, d_->toByte(position));
+}
+
+int EditorAdapter::caretRow() const
+{
+    return static_cast<int>(d_->lineOfByte(d_->send(QsciScintillaBase::SCI_GETCURRENTPOS))) + 1;
+}
+
+int EditorAdapter::caretColumn() const
+{
+    const long caret = d_->send(QsciScintillaBase::SCI_GETCURRENTPOS);
+    return static_cast<int>(d_->unitsBetween(d_->lineStartByte(d_->lineOfByte(caret)), caret));
+}
+
+void EditorAdapter::setCaretRow(int row)
+{
+    row = qBound(1, row, lineCount());
+    const long line = row - 1;
+    const long start = d_->lineStartByte(line);
+    const long end = d_->lineEndByte(line);
+    const long column = qMin<long>(caretColumn(), d_->unitsBetween(start, end));
+    ensureRowVisible(row);
+    d_->send(QsciScintillaBase::SCI_GOTOPOS,
+             column == 0 ? start : d_->send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, start, column));
+}
+
+int EditorAdapter::visualRowOfRow(int row) const
+{
+    row = qBound(1, row, lineCount());
+    return static_cast<int>(d_->send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, row - 1)) + 1;
+}
+
+int EditorAdapter::selectionStart() const
+{
+    return static_cast<int>(d_->toOffset(d_->send(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+}
+
+int EditorAdapter::selectionLength() const
+{
+    const long start = d_->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = d_->send(QsciScintillaBase::SCI_GETSELECTIONEND);
+    return static_cast<int>(d_->ascii() ? end - start : d_->unitsBetween(start, end));
+}
+
+QString EditorAdapter::selectedText() const
+{
+    return QString::fromUtf8(d_->range(d_->send(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                                       d_->send(QsciScintillaBase::SCI_GETSELECTIONEND)));
+}
+
+void EditorAdapter::setSelection(int start, int length)
+{
+    const long anchor = d_->toByte(start);
+    const long caret = d_->toByte(static_cast<long>(start) + length);
+    d_->send(QsciScintillaBase::SCI_SETSEL, anchor, caret);
+}
+
+void EditorAdapter::replaceSelection(const QString &text)
+{
+    sci_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, withLfOnly(text).toUtf8().constData());
+}
+
+void EditorAdapter::selectAll()
+{
+    d_->send(QsciScintillaBase::SCI_SELECTALL);
+}
+
+// --- Modes
+
+bool EditorAdapter::insertMode() const
+{
+    return d_->send(QsciScintillaBase::SCI_GETOVERTYPE) == 0;
+}
+
+void EditorAdapter::setInsertMode(bool insert)
+{
+    d_->send(QsciScintillaBase::SCI_SETOVERTYPE, insert ? 0 : 1);
+    if (insert != d_->reportedInsert) {
+        d_->reportedInsert = insert;
+        Q_EMIT insertModeChanged(insert);
+    }
+}
+
+bool EditorAdapter::wordWrap() const
+{
+    return d_->send(QsciScintillaBase::SCI_GETWRAPMODE) != QsciScintillaBase::SC_WRAP_NONE;
+}
+
+void EditorAdapter::setWordWrap(bool on)
+{
+    d_->send(QsciScintillaBase::SCI_SETWRAPMODE, on ? QsciScintillaBase::SC_WRAP_WORD : QsciScintillaBase::SC_WRAP_NONE);
+}
+
+// --- Undo, modified flag, clipboard
+
+void EditorAdapter::undo()
+{
+    d_->send(QsciScintillaBase::SCI_UNDO);
+}
+
+void EditorAdapter::redo()
+{
+    d_->send(QsciScintillaBase::SCI_REDO);
+}
+
+bool EditorAdapter::canUndo() const
+{
+    return d_->send(QsciScintillaBase::SCI_CANUNDO) != 0;
+}
+
+bool EditorAdapter::canRedo() const
+{
+    return d_->send(QsciScintillaBase::SCI_CANREDO) != 0;
+}
+
+void EditorAdapter::beginUndoGroup()
+{
+    d_->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+
+void EditorAdapter::endUndoGroup()
+{
+    d_->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+bool EditorAdapter::isModified() const
+{
+    return d_->modified();
+}
+
+// Scintilla can only leave the save point by an edit, so "modified without
+// an edit" is a flag of ours that the next setModified(false) clears.
+void EditorAdapter::setModified(bool modified)
+{
+    d_->forcedModified = modified;
+    if (!modified)
+        d_->send(QsciScintillaBase::SCI_SETSAVEPOINT);
+    const bool now = d_->modified();
+    if (now != d_->reportedModified) {
+        d_->reportedModified = now;
+        Q_EMIT modificationChanged(now);
+    }
+}
+
+void EditorAdapter::cut()
+{
+    sci_->cut();
+}
+
+void EditorAdapter::copy()
+{
+    sci_->copy();
+}
+
+void EditorAdapter::paste()
+{
+    sci_->paste();
+}
+
+bool EditorAdapter::canPaste() const
+{
+    if (sci_->isReadOnly())
+        return false;
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    return clip && clip->hasText();
+}
+
+// --- Bookmarks
+
+void EditorAdapter::setBookmark(int number)
+{
+    if (number < 0 || number >= kBookmarkCount)
+        return;
+    d_->send(QsciScintillaBase::SCI_MARKERDELETEALL, number);
+    d_->send(QsciScintillaBase::SCI_MARKERADD, caretRow() - 1, number);
+}
+
+bool EditorAdapter::gotoBookmark(int number)
+{
+    const int row = bookmarkRow(number);
+    if (row < 0)
+        return false;
+    ensureRowVisible(row);
+    d_->send(QsciScintillaBase::SCI_GOTOPOS, d_->lineStartByte(row - 1));
+    return true;
+}
+
+int EditorAdapter::bookmarkRow(int number) const
+{
+    if (number < 0 || number >= kBookmarkCount)
+        return -1;
+    const long line = d_->send(QsciScintillaBase::SCI_MARKERNEXT, 0, 1L << number);
+    return line < 0 ? -1 : static_cast<int>(line) + 1;
+}
+
+// --- Search
+
+int EditorAdapter::find(const QString &what, int from, SearchOptions options) const
+{
+    if (what.isEmpty())
+        return -1;
+    const QString needle = withLfOnly(what);
+    const long start = d_->toByte(from);
+    if (!options.caseSensitive && EditorText::needsUnicodeFolding(needle)) {
+        const auto *chars = static_cast<const char *>(sci_->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        const EditorText::Match match
+            = EditorText::findIgnoringCase(chars, d_->bytes(), needle, start, options.backward, options.wholeWord);
+        return match.start < 0 ? -1 : static_cast<int>(d_->toOffset(match.start));
+    }
+    const QByteArray bytes = needle.toUtf8();
+    int flags = 0;
+    if (options.caseSensitive)
+        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    if (options.wholeWord)
+        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    d_->send(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+    // A target that runs backwards makes Scintilla search backwards: the last
+    // match that ends at the start or before it.
+    d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, start, options.backward ? 0 : d_->bytes());
+    const long found = sci_->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                           static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    return found < 0 ? -1 : static_cast<int>(d_->toOffset(found));
+}
+
+// --- Token
+
+QString EditorAdapter::tokenAt(int position) const
+{
+    if (position < 0 || position >= length())
+        return {};
+    const long lineNo = d_->lineOfByte(d_->toByte(position));
+    const QString text = QString::fromUtf8(d_->range(d_->lineStartByte(lineNo), d_->lineEndByte(lineNo)));
+    return EditorText::tokenAt(text, position - d_->lineStartUnits(lineNo));
+}
+
+// --- Row colours
+
+void EditorAdapter::setRowColours(int row, const QColor &foreground, const QColor &background)
+{
+    if (row < 1 || row > lineCount())
+        return;
+    const long line = row - 1;
+    sci_->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, kRowColourMarker, background);
+    sci_->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kRowColourIndicator, foreground);
+    d_->send(QsciScintillaBase::SCI_MARKERADD, line, kRowColourMarker);
+    const long start = d_->lineStartByte(line);
+    d_->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kRowColourIndicator);
+    d_->send(QsciScintillaBase::SCI_INDICATORFILLRANGE, start, d_->lineEndByte(line) - start);
+    d_->rowColoured = true;
+}
+
+void EditorAdapter::clearRowColours()
+{
+    if (!d_->rowColoured)
+        return;
+    d_->send(QsciScintillaBase::SCI_MARKERDELETEALL, kRowColourMarker);
+    d_->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kRowColourIndicator);
+    d_->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, d_->bytes());
+    d_->rowColoured = false;
+}
+
+void EditorAdapter::ensureRowVisible(int row)
+{
+    row = qBound(1, row, lineCount());
+    d_->send(QsciScintillaBase::SCI_ENSUREVISIBLE, row - 1);
+    const long visual = d_->send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, row - 1);
+    const long first = d_->send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = qMax(1L, d_->send(QsciScintillaBase::SCI_LINESONSCREEN));
+    if (visual < first || visual >= first + onScreen)
+        d_->send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, qMax(0L, visual - onScreen / 3));
+}

@@ -1,0 +1,107 @@
+// The main window's panes around the document area, and the reopen list.
+#include "ActionIds.h"
+#include "OutputPane.h"
+#include "TMainForm.h"
+#include "TLog.h"
+#include "SettingsStore.h"
+#include "WorkplacePane.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void TMainForm::createPanes()
+{
+    auto *host = new QWidget(this);
+    host->setObjectName(QStringLiteral("ClientArea"));
+    auto *hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+
+    Splitter2 = new QSplitter(Qt::Vertical, host);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter1 = new QSplitter(Qt::Horizontal, Splitter2);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(true);
+
+    CoolBar2 = new WorkplacePane(Splitter1, host);
+    Splitter1->addWidget(CoolBar2);
+
+    auto *documents = new QWidget(Splitter1);
+    auto *documentsLayout = new QVBoxLayout(documents);
+    documentsLayout->setContentsMargins(0, 0, 0, 0);
+    documentsLayout->setSpacing(0);
+    TabControl1 = new QTabBar(documents);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setExpanding(false);
+    TabControl1->setVisible(false);
+    MDIArea = new QMdiArea(documents);
+    MDIArea->setObjectName(QStringLiteral("MDIArea"));
+    documentsLayout->addWidget(TabControl1);
+    documentsLayout->addWidget(MDIArea, 1);
+    Splitter1->addWidget(documents);
+    Splitter1->setStretchFactor(1, 1);
+
+    CoolBar3 = new OutputPane(Splitter2);
+    Splitter2->addWidget(Splitter1);
+    Splitter2->addWidget(CoolBar3);
+    Splitter2->setStretchFactor(0, 1);
+    connect(CoolBar3, &OutputPane::hideRequested, this, &TMainForm::Button1Click);
+
+    hostLayout->addWidget(Splitter2);
+    setCentralWidget(host);
+}
+
+void TMainForm::Button1Click()
+{
+    logPanelHeight_ = CoolBar3->height();
+    CoolBar3->hide();
+}
+
+void TMainForm::ReadReopens()
+{
+    LogStep(QStringLiteral("    ReadReopens Cleanup..."));
+    LogStep(QStringLiteral("    ReadReopens GetNew..."));
+    SettingsStore store;
+    recentFiles_.load(store.readList(QStringLiteral("Quickload")));
+    rebuildReopenMenus();
+}
+
+void TMainForm::RegisterFile(const QString &path)
+{
+    LogStep(QStringLiteral("    RegisterFile Cleanup..."));
+    recentFiles_.registerFile(path);
+    LogStep(QStringLiteral("    RegisterFile 6..."));
+    rebuildReopenMenus();
+}
+
+void TMainForm::rebuildReopenMenus()
+{
+    static const char *icons[] = {"project", "bib", "tex", "other"};
+    for (QMenu *menu : {MenuReopen, mnuFileReopen}) {
+        menu->clear();
+        for (int i = 0; i < recentFiles_.size(); ++i) {
+            const QString path = recentFiles_.paths().at(i);
+            QAction *item = menu->addAction(recentFiles_.caption(i));
+            item->setStatusTip(path);
+            item->setToolTip(path);
+            item->setData(path);
+            item->setIcon(QIcon(ProgramDir + QStringLiteral("/Bitmaps/filetypes/")
+                                + QLatin1String(icons[int(RecentFiles::kindOf(path))]) + QStringLiteral(".png")));
+            connect(item, &QAction::triggered, this, [this, path] { ReopenFileClick(path); });
+        }
+        menu->setEnabled(recentFiles_.size() > 0);
+    }
+}
+
+void TMainForm::ReopenFileClick(const QString &path)
+{
+    if (RecentFiles::kindOf(path) == RecentFiles::Kind::Project && OpenProject(path))
+        return;
+    CreateMDIChild(path);
+}

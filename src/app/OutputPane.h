@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QTreeWidget;
+
+// The output pane at the bottom: program output, the log text and the
+// error list, chosen by the tab row; the "x" button hides the pane.
+class OutputPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OutputPane(QWidget *parent = nullptr);
+
+    static QStringList tabCaptions();
+
+    QTabBar *TabSet1;
+    QPlainTextEdit *MemoSTDOUT;
+    QPlainTextEdit *MemoLog;
+    QTreeWidget *errors;
+    QToolButton *Button1;
+
+Q_SIGNALS:
+    // An error-list tab was chosen; the receiver fills the list with the
+    // entries of that tab's category (tab index from 2).
+    void errorTabChosen(int tab);
+    void hideRequested();
+
+private:
+    void TabSet1Change(int index);
+
+    QStackedWidget *stack_;
+};

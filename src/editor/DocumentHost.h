@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QTabBar;
+class QTreeWidgetItem;
+class TMyForm;
+struct Options;
+
+// What the document windows need from the main window. The main window
+// implements it; the workplace tree and the BIB window fill in their
+// operations when they exist (until then a project or .bib file opens as
+// text).
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+
+    virtual QMdiArea *documentArea() const = 0;
+    virtual QTabBar *documentTabs() const = 0;
+    virtual QLabel *statusPanel(int index) const = 0;
+    virtual void ShowStatusText(const QString &text) = 0;
+    virtual QAction *action(const char *id) const = 0;
+    virtual const Options &options() const = 0;
+
+    virtual QString lastDir() const = 0;
+    virtual void setLastDir(const QString &dir) = 0;
+    virtual bool closing() const = 0;
+    virtual bool wordWrap() const = 0;
+
+    virtual void RegisterFile(const QString &path) = 0;
+
+    // Workplace tree. AddDocumentToWorkplace returns the document's node or
+    // none; OpenProject returns false when projects cannot be opened.
+    virtual QTreeWidgetItem *AddDocumentToWorkplace(const QString &path) = 0;
+    virtual void ReleaseDocumentNode(TMyForm *window) = 0;
+    virtual bool OpenProject(const QString &path) = 0;
+    virtual QString MainFileOf(const QString &path) const = 0;
+};

@@ -1,0 +1,585 @@
+#include "DocumentManager.h"
+
+#include "ActionIds.h"
+#include "DocumentHost.h"
+#include "EditorAdapter.h"
+#include "Options.h"
+#include "TLog.h"
+#include "TMDIChild.h"
+#include "TextHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+const QString noName = QStringLiteral("NONAME");
+const QString fileFilter = QStringLiteral("All files (*)"
+                                          ";;TeX files (*.tex *.TEX *.sty *.STY *.doc *.DOC *.bib *.BIB *.tvp *.TVP "
+                                          "*.tvm *.TVM)");
+
+QString upperExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+DocumentManager::Dialogs defaultDialogs()
+{
+    DocumentManager::Dialogs d;
+    d.openFileName = [](const QString &dir) {
+        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Open file"), dir, fileFilter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectNameFilter(QStringLiteral("TeX files (*.tex *.TEX *.sty *.STY *.doc *.DOC *.bib *.BIB *.tvp "
+                                               "*.TVP *.tvm *.TVM)"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    d.saveFileName = [](const QString &dir) {
+        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Save"), dir, fileFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The overwrite question is our own, after the extension is added.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    d.question = [](const QString &text, bool withCancel) {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (withCancel)
+            buttons |= QMessageBox::Cancel;
+        switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text, buttons)) {
+        case QMessageBox::Yes:
+            return DocumentManager::Dialogs::Yes;
+        case QMessageBox::No:
+            return DocumentManager::Dialogs::No;
+        default:
+            return withCancel ? DocumentManager::Dialogs::Cancel : DocumentManager::Dialogs::No;
+        }
+    };
+    d.error = [](const QString &text) {
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
+    };
+    d.information = [](const QString &text) {
+        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"), text);
+    };
+    return d;
+}
+
+} // namespace
+
+DocumentManager::DocumentManager(DocumentHost *host, QObject *parent)
+    : QObject(parent), host_(host), dialogs_(defaultDialogs())
+{
+    connect(host_->documentTabs(), &QTabBar::currentChanged, this, &DocumentManager::TabControl1Change);
+    connect(host_->documentArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (auto *form = qobject_cast<TMyForm *>(window))
+            formActivate(form);
+        UpdateMenuItems();
+        Q_EMIT activeDocumentChanged();
+    });
+}
+
+QString DocumentManager::tabText(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QList<TMyForm *> DocumentManager::documents() const
+{
+    QList<TMyForm *> list;
+    const QList<QMdiSubWindow *> windows = host_->documentArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (auto *form = qobject_cast<TMyForm *>(*it); form && !form->MyFilename().isEmpty())
+            list.append(form);
+    return list;
+}
+
+TMyForm *DocumentManager::activeDocument() const
+{
+    return qobject_cast<TMyForm *>(host_->documentArea()->activeSubWindow());
+}
+
+TMyForm *DocumentManager::FindDocument(const QString &path) const
+{
+    const QList<TMyForm *> windows = documents();
+    for (TMyForm *window : windows)
+        if (window->MyFilename().compare(path, Qt::CaseInsensitive) == 0)
+            return window;
+    return nullptr;
+}
+
+TMyForm *DocumentManager::FindDocumentByTab(int index) const
+{
+    const QList<TMyForm *> windows = documents();
+    for (TMyForm *window : windows)
+        if (window->tabIndex == index)
+            return window;
+    return nullptr;
+}
+
+TMyForm *DocumentManager::CreateMDIChild(const QString &path)
+{
+    LogStep(QStringLiteral("Creating MDI Child for ") + path);
+    TMyForm *result = nullptr;
+    const bool untitled = path.contains(noName);
+    // An open document matches ignoring case even where the file system
+    // does not, so it is activated rather than reported missing.
+    if (!untitled && !QFileInfo(path).isFile() && !FindDocument(path)) {
+        dialogs_.error(QStringLiteral("File ") + path + QStringLiteral(" does not exist."));
+        LogStep(QStringLiteral("Finished CreateMDIChild."));
+        return nullptr;
+    }
+    const QString extension = upperExtension(path);
+    if (extension == QLatin1String(".TVX")) {
+        dialogs_.information(QStringLiteral("TVX-files are no longer needed in this version of Tavrel. They can be "
+                                            "deleted."));
+        return nullptr;
+    }
+    bool opened = false;
+    if (extension == QLatin1String(".TVP")) {
+        LogStep(QStringLiteral("  open project..."));
+        opened = host_->OpenProject(path);
+    }
+    if (!opened) {
+        LogStep(QStringLiteral("  open other file..."));
+        LogStep(QStringLiteral("  add to project pane..."));
+        QTreeWidgetItem *node = host_->AddDocumentToWorkplace(path);
+        if (TMyForm *open = FindDocument(path)) {
+            selectTab(open);
+            return open;
+        }
+        LogStep(QStringLiteral("  create it..."));
+        result = createTextWindow(path, node);
+        LogStep(QStringLiteral("  get edit window..."));
+    }
+    if (!untitled && QFileInfo(path).isFile()) {
+        LogStep(QStringLiteral("  register file..."));
+        host_->RegisterFile(path);
+        LogStep(QStringLiteral("  OnFileOpen..."));
+        Q_EMIT documentOpened(path);
+    }
+    LogStep(QStringLiteral("Finished CreateMDIChild."));
+    return result;
+}
+
+TMDIChild *DocumentManager::createTextWindow(const QString &path, QTreeWidgetItem *node)
+{
+    auto *window = new TMDIChild(host_->documentArea(), path, node);
+    LogStep(QStringLiteral("MDIChild.FormCreate."));
+    window->loading = true;
+    window->creating = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    host_->ShowStatusText(QStringLiteral("Reading file..."));
+    // Whatever fails below, the cursor, the status text and the flags are
+    // put right before the error goes on.
+    struct Restore
+    {
+        TMDIChild *window;
+        DocumentHost *host;
+        ~Restore()
+        {
+            QApplication::restoreOverrideCursor();
+            host->ShowStatusText(QString());
+            window->loading = false;
+            window->creating = false;
+        }
+    } restore{window, host_};
+
+    EditorAdapter *editor = window->MainEdit;
+    const bool wrap = host_->wordWrap();
+    editor->setWordWrap(wrap);
+    LogStep(QStringLiteral("  WordWrap=") + (wrap ? QStringLiteral("True") : QStringLiteral("False")));
+    const Options &options = host_->options();
+    window->AutoSaveTimer->setInterval(options.autoSaveMs());
+
+    const QString extension = upperExtension(path);
+    if (!path.contains(noName)) {
+        if (extension == QLatin1String(".BIB"))
+            editor->setWordWrap(false);
+        if (QFileInfo::exists(path)) {
+            if (extension == QLatin1String(".TEX")) {
+                host_->ShowStatusText(QStringLiteral("Removing soft Linebreaks..."));
+                LogStep(QStringLiteral("  Removing soft linebreaks..."));
+            }
+            QString error;
+            if (!window->loadFile(error)) {
+                LogError(QStringLiteral("CreateMDIChild: ") + path + QStringLiteral(": ") + error);
+                dialogs_.error(QStringLiteral("Error reading ") + path + QStringLiteral("!\n") + error);
+                delete window;
+                return nullptr;
+            }
+        }
+        if (extension == QLatin1String(".TVM"))
+            editor->setWordWrap(false);
+    }
+    window->setWindowTitle(path);
+    LogStep(QStringLiteral("  OpenFilename=") + path);
+    editor->setModified(false);
+
+    connect(window, &TMDIChild::closeRequested, this, &DocumentManager::formClose);
+    connect(editor, &EditorAdapter::textChanged, this, [this, window] { MainEditChange(window, false); });
+    connect(editor, &EditorAdapter::caretMoved, this, [this, window] { MainEditChange(window, true); });
+    connect(editor, &EditorAdapter::modificationChanged, this, [this, window] { UpdateModified(window); });
+    connect(editor, &EditorAdapter::insertModeChanged, this, [this, window] { MainEditChange(window, true); });
+    connect(editor, &EditorAdapter::mouseReleased, this, [this, window] { ShowRow(window, window->MainEdit->caretRow()); });
+    connect(window->AutoSaveTimer, &QTimer::timeout, this, [this, window] { autoSaveTimerTimer(window); });
+    connect(window, &QMdiSubWindow::windowStateChanged, this, &DocumentManager::activeDocumentChanged);
+
+    LogStep(QStringLiteral("  Creating tabs..."));
+    window->creating = false;
+    {
+        const QSignalBlocker block(host_->documentTabs());
+        window->tabIndex = host_->documentTabs()->addTab(tabText(path));
+        host_->documentTabs()->setTabToolTip(window->tabIndex, path);
+        host_->documentTabs()->setVisible(true);
+    }
+    window->showMaximized();
+    host_->documentArea()->setActiveSubWindow(window);
+    UpdateModified(window);
+    ShowRow(window, 1);
+    window->AutoSaveTimer->setSingleShot(false);
+    if (options.autoSave)
+        window->AutoSaveTimer->start();
+    editor->setFocus();
+    LogStep(QStringLiteral("Finished."));
+    return window;
+}
+
+void DocumentManager::selectTab(TMyForm *window)
+{
+    if (window->tabIndex >= 0 && host_->documentTabs()->currentIndex() != window->tabIndex)
+        host_->documentTabs()->setCurrentIndex(window->tabIndex);
+    else
+        TabControl1Change(window->tabIndex);
+}
+
+void DocumentManager::TabControl1Change(int index)
+{
+    if (switchingTab_)
+        return;
+    if (TMyForm *window = FindDocumentByTab(index)) {
+        switchingTab_ = true;
+        window->show();
+        host_->documentArea()->setActiveSubWindow(window);
+        switchingTab_ = false;
+    }
+}
+
+void DocumentManager::formActivate(TMyForm *window)
+{
+    LogStep(QStringLiteral("MDIChild.FormActivate"));
+    UpdateModified(window);
+    if (auto *child = qobject_cast<TMDIChild *>(window)) {
+        host_->statusPanel(3)->setText(child->insertModeText);
+        ShowRow(child, child->MainEdit->caretRow());
+    }
+    LogStep(QStringLiteral("Finished."));
+}
+
+void DocumentManager::MainEditChange(TMDIChild *window, bool caretOnly)
+{
+    if (window->loading)
+        return;
+    ShowRow(window, window->MainEdit->caretRow());
+    if (!caretOnly)
+        UpdateModified(window);
+    window->insertModeText = window->MainEdit->insertMode() ? QStringLiteral("INS") : QStringLiteral("OVR");
+    if (window == activeDocument())
+        host_->statusPanel(3)->setText(window->insertModeText);
+    UpdateMenuItems();
+}
+
+void DocumentManager::UpdateModified(TMyForm *window)
+{
+    auto *child = qobject_cast<TMDIChild *>(window);
+    if (!child)
+        return;
+    child->modified = child->MainEdit->isModified();
+    if (child == activeDocument() || !activeDocument()) {
+        host_->statusPanel(1)->setText(child->modified ? QStringLiteral("Modified") : QString());
+        if (QAction *save = host_->action(ActionIds::FileSave))
+            save->setEnabled(child->modified);
+    }
+    if (!child->modified && host_->options().autoSave) {
+        child->AutoSaveTimer->setInterval(host_->options().autoSaveMs());
+        child->AutoSaveTimer->start();
+    }
+}
+
+void DocumentManager::ShowRow(TMDIChild *window, int row)
+{
+    window->currentRow = row;
+    if (window != activeDocument())
+        return;
+    QLabel *panel = host_->statusPanel(0);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setText(QStringLiteral(" Row: ") + QString::number(row));
+    panel->update();
+}
+
+void DocumentManager::SetDocumentTabText(TMyForm *window, const QString &path)
+{
+    if (window->tabIndex >= 0) {
+        host_->documentTabs()->setTabText(window->tabIndex, tabText(path));
+        host_->documentTabs()->setTabToolTip(window->tabIndex, path);
+    }
+}
+
+void DocumentManager::MakeBackup(const QString &path)
+{
+    if (!host_->options().backups || !QFileInfo::exists(path))
+        return;
+    const QString backup = path + QStringLiteral(".backup");
+    QFile::remove(backup);
+    QFile::copy(path, backup);
+}
+
+bool DocumentManager::WriteDocument(TMDIChild *window)
+{
+    const QString path = window->MyFilename();
+    MakeBackup(path);
+    const TextFile::Encoding before = window->format.encoding;
+    const QByteArray bytes = window->fileBytes();
+    QString error;
+    if (!TextFile::write(path, bytes, error)) {
+        LogError(QStringLiteral("WriteDocument: ") + path + QStringLiteral(": ") + error);
+        dialogs_.error(QStringLiteral("Error writing ") + path + QStringLiteral("!\n") + error);
+        return false;
+    }
+    if (window->format.encoding != before)
+        dialogs_.information(QStringLiteral("The document holds characters that Latin-1 cannot store; ") + path
+                             + QStringLiteral(" was saved as UTF-8."));
+    host_->ShowStatusText(QStringLiteral("File saved successfully."));
+    return true;
+}
+
+bool DocumentManager::SaveDocument(TMyForm *window)
+{
+    auto *child = qobject_cast<TMDIChild *>(window);
+    if (!child)
+        return false;
+    if (child->MyFilename().contains(noName))
+        return SaveDocumentAs(child);
+    if (!WriteDocument(child))
+        return false;
+    child->MainEdit->setModified(false);
+    UpdateModified(child);
+    UpdateMenuItems();
+    return true;
+}
+
+bool DocumentManager::SaveDocumentAs(TMDIChild *window)
+{
+    QString name = dialogs_.saveFileName(host_->lastDir());
+    if (name.isEmpty())
+        return false;
+    name = DefaultExtension(name, QStringLiteral(".tex"));
+    if (QFileInfo::exists(name)
+        && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
+        return false;
+    const QString oldName = window->MyFilename();
+    window->setMyFilename(name);
+    window->setWindowTitle(name);
+    window->node = host_->AddDocumentToWorkplace(name);
+    host_->setLastDir(QFileInfo(name).absolutePath());
+    if (!WriteDocument(window)) {
+        window->setMyFilename(oldName);
+        window->setWindowTitle(oldName);
+        return false;
+    }
+    window->MainEdit->setModified(false);
+    UpdateModified(window);
+    host_->RegisterFile(name);
+    SetDocumentTabText(window, name);
+    UpdateMenuItems();
+    Q_EMIT activeDocumentChanged();
+    return true;
+}
+
+void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
+{
+    if (window->modified || window->MainEdit->isModified()) {
+        switch (dialogs_.question(QStringLiteral("Save %1 ?").arg(window->MyFilename()), true)) {
+        case Dialogs::Yes:
+            SaveDocument(window);
+            break;
+        case Dialogs::No:
+            break;
+        case Dialogs::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    Q_EMIT documentClosed();
+    const int index = window->tabIndex;
+    window->setMyFilename(QString());
+    window->setWindowTitle(QString());
+    window->AutoSaveTimer->stop();
+    if (!host_->closing() && !window->creating && index >= 0) {
+        {
+            const QSignalBlocker block(host_->documentTabs());
+            host_->documentTabs()->removeTab(index);
+        }
+        const QList<TMyForm *> others = documents();
+        for (TMyForm *other : others)
+            if (other != window && other->tabIndex > index)
+                --other->tabIndex;
+        window->tabIndex = -1;
+        host_->ReleaseDocumentNode(window);
+        window->node = nullptr;
+        host_->documentTabs()->setVisible(host_->documentTabs()->count() > 0);
+    }
+    host_->statusPanel(0)->clear();
+    QTimer::singleShot(0, this, [this] {
+        if (!activeDocument()) {
+            host_->statusPanel(1)->clear();
+            if (QAction *save = host_->action(ActionIds::FileSave))
+                save->setEnabled(false);
+        }
+        UpdateMenuItems();
+        Q_EMIT activeDocumentChanged();
+    });
+}
+
+void DocumentManager::autoSaveTimerTimer(TMDIChild *window)
+{
+    window->AutoSaveTimer->stop();
+    const Options &options = host_->options();
+    if (window->modified && options.autoSave)
+        SaveDocument(window);
+    window->AutoSaveTimer->setInterval(options.autoSaveMs());
+    if (options.autoSave)
+        window->AutoSaveTimer->start();
+}
+
+int DocumentManager::untitledNumber() const
+{
+    return int(documents().size()) + 1;
+}
+
+void DocumentManager::NewDocument()
+{
+    CreateMDIChild(noName + QString::number(untitledNumber()));
+}
+
+void DocumentManager::FileOpenItemClick()
+{
+    const QString file = dialogs_.openFileName(host_->lastDir());
+    if (file.isEmpty())
+        return;
+    host_->setLastDir(QFileInfo(file).absolutePath());
+    host_->RegisterFile(file);
+    CreateMDIChild(file);
+}
+
+void DocumentManager::mnuFileCloseExecute()
+{
+    if (TMyForm *window = activeDocument())
+        window->close();
+}
+
+bool DocumentManager::closeAll()
+{
+    QList<TMyForm *> windows = documents();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (!(*it)->close())
+            return false;
+    return true;
+}
+
+void DocumentManager::btnCloseAllClick()
+{
+    if (dialogs_.question(QStringLiteral("Close all windows?"), false) == Dialogs::Yes)
+        closeAll();
+}
+
+void DocumentManager::SaveallClick()
+{
+    const QList<TMyForm *> windows = documents();
+    for (TMyForm *window : windows)
+        if (window->isModified())
+            SaveDocument(window);
+}
+
+void DocumentManager::editCommand(const char *id)
+{
+    auto *child = qobject_cast<TMDIChild *>(activeDocument());
+    if (!child)
+        return;
+    EditorAdapter *editor = child->MainEdit;
+    const QByteArray command(id);
+    if (command == ActionIds::EditUndo)
+        editor->undo();
+    else if (command == ActionIds::EditRedo)
+        editor->redo();
+    else if (command == ActionIds::EditCut)
+        editor->cut();
+    else if (command == ActionIds::EditCopy)
+        editor->copy();
+    else if (command == ActionIds::EditPaste)
+        editor->paste();
+    else if (command == ActionIds::EditSelectAll)
+        editor->selectAll();
+    UpdateModified(child);
+    UpdateMenuItems();
+}
+
+void DocumentManager::setWordWrap(bool on)
+{
+    if (auto *child = qobject_cast<TMDIChild *>(activeDocument()))
+        child->MainEdit->setWordWrap(on);
+}
+
+void DocumentManager::goToLine(int line)
+{
+    auto *child = qobject_cast<TMDIChild *>(activeDocument());
+    if (!child)
+        return;
+    const int row = qBound(1, line, child->MainEdit->lineCount());
+    child->MainEdit->setCaretRow(row);
+    ShowRow(child, row);
+    child->MainEdit->setFocus();
+}
+
+void DocumentManager::UpdateMenuItems()
+{
+    const QList<TMyForm *> windows = documents();
+    const int n = int(windows.size());
+    TMyForm *active = activeDocument();
+    if (active && active->MyFilename().isEmpty())
+        active = nullptr;
+    if (active && active->tabIndex >= 0 && host_->documentTabs()->currentIndex() != active->tabIndex) {
+        const QSignalBlocker block(host_->documentTabs());
+        host_->documentTabs()->setCurrentIndex(active->tabIndex);
+    }
+    auto *tex = qobject_cast<TMDIChild *>(active);
+    const auto enable = [this](const char *id, bool on) {
+        if (QAction *action = host_->action(id))
+            action->setEnabled(on);
+    };
+    enable(ActionIds::FileSave, active && active->isModified());
+    for (const char *id : {ActionIds::FileClose, ActionIds::FileCloseAll, ActionIds::FileSaveAll,
+                           ActionIds::FileSaveAs, ActionIds::WindowArrange})
+        enable(id, n > 0);
+    for (const char *id : {ActionIds::WindowTileHorz, ActionIds::WindowTileVert, ActionIds::WindowCascade})
+        enable(id, n > 1);
+    enable(ActionIds::EditWordWrap, tex != nullptr);
+    enable(ActionIds::EditUndo, tex && tex->MainEdit->isModified());
+    enable(ActionIds::EditRedo, tex && tex->MainEdit->canRedo());
+    const bool selection = tex && tex->MainEdit->selectionLength() > 0;
+    enable(ActionIds::EditCut, selection);
+    enable(ActionIds::EditCopy, selection);
+    enable(ActionIds::EditPaste, tex && tex->MainEdit->canPaste());
+    enable(ActionIds::EditSelectAll, active != nullptr);
+    if (n == 0)
+        host_->statusPanel(3)->clear();
+}

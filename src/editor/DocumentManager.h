@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class DocumentHost;
+class QCloseEvent;
+class TMDIChild;
+class TMyForm;
+class QTreeWidgetItem;
+
+// The life of the document windows: open, create, save, close, the tab row
+// of open documents and the enabling of the commands for the active window.
+class DocumentManager : public QObject
+{
+    Q_OBJECT
+public:
+    // The questions and file choices the operations need; tests answer them.
+    struct Dialogs
+    {
+        enum Answer { Yes, No, Cancel };
+        std::function<QString(const QString &dir)> openFileName;
+        std::function<QString(const QString &dir)> saveFileName;
+        std::function<Answer(const QString &text, bool withCancel)> question;
+        std::function<void(const QString &text)> error;
+        std::function<void(const QString &text)> information;
+    };
+
+    explicit DocumentManager(DocumentHost *host, QObject *parent = nullptr);
+
+    Dialogs &dialogs() { return dialogs_; }
+
+    // Opens the file or activates its window; "NONAME" names make new
+    // empty documents. Returns the window, or none.
+    TMyForm *CreateMDIChild(const QString &path);
+    TMyForm *FindDocument(const QString &path) const;
+    TMyForm *FindDocumentByTab(int index) const;
+    QList<TMyForm *> documents() const; // in window order, the active one first
+    TMyForm *activeDocument() const;
+
+    bool SaveDocument(TMyForm *window);
+    bool SaveDocumentAs(TMDIChild *window);
+    bool WriteDocument(TMDIChild *window);
+    void MakeBackup(const QString &path);
+    void UpdateModified(TMyForm *window);
+    void ShowRow(TMDIChild *window, int row);
+    void SetDocumentTabText(TMyForm *window, const QString &path);
+    void UpdateMenuItems();
+    // Moves the active document's caret to a source line (0 = the first).
+    void goToLine(int line);
+
+    // Commands.
+    void NewDocument();
+    void FileOpenItemClick();
+    void mnuFileCloseExecute();
+    void btnCloseAllClick();
+    void SaveallClick();
+    void editCommand(const char *id);
+    void setWordWrap(bool on);
+
+    // Closes every window, last in window order first; false when one of
+    // them was kept by the user's Cancel.
+    bool closeAll();
+
+    static QString tabText(const QString &path);
+
+Q_SIGNALS:
+    // The active document or its maximised state changed: the main window
+    // title may have to follow.
+    void activeDocumentChanged();
+    void documentOpened(const QString &path);
+    void documentClosed();
+
+private:
+    TMDIChild *createTextWindow(const QString &path, QTreeWidgetItem *node);
+    void selectTab(TMyForm *window);
+    void TabControl1Change(int index);
+    void formClose(TMDIChild *window, QCloseEvent *event);
+    void formActivate(TMyForm *window);
+    void MainEditChange(TMDIChild *window, bool caretOnly);
+    void autoSaveTimerTimer(TMDIChild *window);
+    int untitledNumber() const;
+
+    DocumentHost *host_;
+    Dialogs dialogs_;
+    bool switchingTab_ = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QString>
+
+// The categories of log entries, in the order their tests are made.
+enum class LogCategory : quint8 {
+    RefErrors,       // "Reference" or "Citation"
+    MissingFiles,    // "file"
+    FloatWarnings,   // "float"
+    OverfullBoxes,   // "Overfull"
+    UnderfullBoxes,  // "Underfull"
+    FontWarnings,    // "Font Warning"
+    FontInfos,       // "Font Info"
+    FontErrors,      // "Missing character"
+    GeneralWarnings, // "WARNING" in any ASCII case
+    GeneralErrors,   // anything else
+};
+
+// The category of a message text: the first test above that holds; all but
+// the "WARNING" one are case-sensitive and look anywhere in the text.
+LogCategory LogCategoryOf(QByteArrayView text);
+
+// "Ref. Errors", "Missing Files", "Float Warnings", "Overfull \hboxes",
+// "Underfull \hboxes", "Font Warnings", "Font Infos", "Font Errors" (these
+// are also the captions of the output pane's tabs that list them),
+// "General Warnings", "General Errors".
+QLatin1StringView LogCategoryCaption(LogCategory category);
+
+// Whether entries of a category count as errors: those whose caption
+// contains "Error". The others count as warnings.
+bool IsErrorCategory(LogCategory category);
+
+// The line number of a message: the last run of decimal digits when the
+// text contains "line", else empty. "paragraph at lines 10--12" gives 12.
+QByteArrayView LogLineNumberOf(QByteArrayView text);
+
+// One message found in a log: a row of the error list.
+struct LogEntry
+{
+    QString file;     // the file-name part of path; empty when no file was open
+    QString text;     // the message
+    QString lineText; // the line number as the log gave it, or empty
+    QString category; // the category's caption
+    QString path;     // the file as the log names it, "/" turned into the native separator
+
+    bool operator==(const LogEntry &) const = default;
+};
+
+// The same entry as bytes of the log (UTF-8 as far as they are valid),
+// valid only while the scanner's sink runs. For callers that write entries
+// out as they come without making strings of them.
+struct LogEntryView
+{
+    QByteArrayView file;
+    QByteArrayView text;
+    QByteArrayView lineText;
+    LogCategory category;
+    QByteArrayView path;
+
+    // Invalid UTF-8 becomes U+FFFD.
+    LogEntry toEntry() const;
+};
