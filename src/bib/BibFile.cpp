@@ -11,7 +11,9 @@ TBibReader::TBibReader(QIODevice *device, TBibEncoding encoding, qsizetype chunk
 {
 }
 
-TBibReader::TBibReader(QByteArrayView bytes, TBibEncoding encoding) : tokenizer_(bytes, encoding) {}
+TBibReader::TBibReader(QByteArrayView bytes, TBibEncoding encoding) : tokenizer_(bytes, encoding)
+{
+}
 
 void TBibReader::setProgress(qint64 total, std::function<void(int)> progress)
 {
@@ -37,7 +39,7 @@ void TBibReader::collectValue(QString &value, char &delimiter)
             }
             if (token_.Delimiter)
                 value += QLatin1Char(token_.Delimiter) + token_.Text
-                         + QLatin1Char(ClosingDelimiter(token_.Delimiter));
+                    + QLatin1Char(ClosingDelimiter(token_.Delimiter));
             else
                 value += token_.Text;
         }
@@ -128,7 +130,7 @@ bool TBibReader::Next(TBibEntry &entry)
 
 TBibEncoding DetectBibEncoding(QIODevice &device)
 {
-    constexpr qsizetype chunk = 1 << 20;
+    constexpr qsizetype chunk = 65536;
     QByteArray buffer;
     qsizetype carry = 0;
     for (;;) {
@@ -136,7 +138,7 @@ TBibEncoding DetectBibEncoding(QIODevice &device)
         const qint64 got = device.read(buffer.data() + carry, chunk);
         if (got <= 0)
             return QByteArrayView(buffer.constData(), carry).isValidUtf8() ? TBibEncoding::Utf8
-                                                                            : TBibEncoding::Latin1;
+                                                                           : TBibEncoding::Latin1;
         const qsizetype size = carry + qsizetype(got);
         // Hold back a character the chunk ends in the middle of.
         qsizetype tail = 0;
@@ -157,7 +159,7 @@ TBibEncoding DetectBibEncoding(QIODevice &device)
 }
 
 bool ReadBibFile(const QString &path, QList<TBibEntry> &entries, QString *error, TBibEncoding *encoding,
-                 const std::function<void(int)> &progress)
+    const std::function<void(int)> &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -196,7 +198,10 @@ void AppendEntryText(QString &text, int type, const TBibEntryRecord &record)
     for (int i = 0; i < record.FieldCount; ++i) {
         const QString &name = record.Fields[2 * i].Text;
         const TBibField &value = record.Fields[2 * i + 1];
-        if (value.Text.isEmpty())
+        // A string macro may be defined empty; dropping it would lose its
+        // name and leave the uses of the macro undefined.
+        const bool emptyString = record.FieldCount == 1 && !name.isEmpty();
+        if (value.Text.isEmpty() && !emptyString)
             continue;
         if (!name.isEmpty() && name != citeKey) {
             if (written)
@@ -242,12 +247,11 @@ QString BibFileText(const QList<TBibEntry> &entries)
     return text;
 }
 
-bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding,
-                  QString *error)
+bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding, QString *error)
 {
     const QString text = BibFileText(entries);
     const bool latin1 = encoding == TBibEncoding::Latin1
-                        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
     const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -16,8 +16,7 @@ class QIODevice;
 
 // One entry as the reader hands it over: its type (an index into
 // BibTypes()), the caption of its node and its record.
-struct TBibEntry
-{
+struct TBibEntry {
     int Type = 0;
     QString Caption;
     TBibEntryRecord Record;
@@ -27,8 +26,7 @@ struct TBibEntry
 
 // Reads entries one at a time, so a caller that does not keep them reads a
 // file of any size in constant memory. Malformed text never stops it.
-class TBibReader
-{
+class TBibReader {
 public:
     TBibReader(QIODevice *device, TBibEncoding encoding, qsizetype chunkSize = 65536);
     TBibReader(QByteArrayView bytes, TBibEncoding encoding);
@@ -71,7 +69,7 @@ TBibEncoding DetectBibEncoding(QIODevice &device);
 // file is valid UTF-8, else Latin-1; encoding tells which. On failure
 // returns false with the message for the error box in error.
 bool ReadBibFile(const QString &path, QList<TBibEntry> &entries, QString *error,
-                 TBibEncoding *encoding = nullptr, const std::function<void(int)> &progress = {});
+    TBibEncoding *encoding = nullptr, const std::function<void(int)> &progress = {});
 
 // Appends the lines of one entry, each ended by CR LF, as the writer lays
 // them out; type is an index into BibTypes().
@@ -85,5 +83,5 @@ QString BibFileText(const QList<TBibEntry> &entries);
 // written completely. The text is Latin-1 when encoding says so and every
 // character fits, else UTF-8. On failure returns false with the message
 // for the error box in error.
-bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding,
-                  QString *error);
+bool WriteBibFile(
+    const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding, QString *error);

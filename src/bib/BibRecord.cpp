@@ -2,93 +2,50 @@
 
 namespace {
 
-QStringList templateOf(std::initializer_list<QString> names)
-{
-    return QStringList(names);
-}
-
 std::array<TBibType, BibTypeCount> makeTypes()
 {
-    // Names are literals, so copying them into every new record costs no
-    // allocation.
-    const QStringList conference = templateOf(
-        {QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-         QStringLiteral("booktitle"), QStringLiteral("year"), QStringLiteral("editor"),
-         QStringLiteral("volume"), QStringLiteral("number"), QStringLiteral("series"),
-         QStringLiteral("pages"), QStringLiteral("address"), QStringLiteral("month"),
-         QStringLiteral("organization"), QStringLiteral("publisher"), QStringLiteral("note"),
-         QStringLiteral("key"), QStringLiteral("crossref")});
-    const QStringList thesis = templateOf(
-        {QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-         QStringLiteral("school"), QStringLiteral("year"), QStringLiteral("type"),
-         QStringLiteral("address"), QStringLiteral("month"), QStringLiteral("note"),
-         QStringLiteral("key"), QStringLiteral("crossref")});
-    const QStringList nameless = templateOf({QString()});
-
-    return {{
-        {QStringLiteral("STRING"), QStringLiteral("String"), nameless},
-        {QStringLiteral("ARTICLE"), QStringLiteral("Article"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-                     QStringLiteral("journal"), QStringLiteral("year"), QStringLiteral("volume"),
-                     QStringLiteral("number"), QStringLiteral("pages"), QStringLiteral("month"),
-                     QStringLiteral("note"), QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("BOOK"), QStringLiteral("Book"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("editor"),
-                     QStringLiteral("title"), QStringLiteral("publisher"), QStringLiteral("year"),
-                     QStringLiteral("volume"), QStringLiteral("number"), QStringLiteral("series"),
-                     QStringLiteral("address"), QStringLiteral("edition"), QStringLiteral("month"),
-                     QStringLiteral("note"), QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("BOOKLET"), QStringLiteral("Booklet"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("title"), QStringLiteral("author"),
-                     QStringLiteral("howpublished"), QStringLiteral("address"), QStringLiteral("month"),
-                     QStringLiteral("year"), QStringLiteral("note"), QStringLiteral("key"),
-                     QStringLiteral("crossref")})},
-        {QStringLiteral("CONFERENCE"), QStringLiteral("Conference"), conference},
-        {QStringLiteral("INBOOK"), QStringLiteral("InBook"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("editor"),
-                     QStringLiteral("title"), QStringLiteral("chapter"), QStringLiteral("pages"),
-                     QStringLiteral("publisher"), QStringLiteral("year"), QStringLiteral("volume"),
-                     QStringLiteral("number"), QStringLiteral("series"), QStringLiteral("type"),
-                     QStringLiteral("address"), QStringLiteral("edition"), QStringLiteral("month"),
-                     QStringLiteral("note"), QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("INCOLLECTION"), QStringLiteral("InCollection"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-                     QStringLiteral("booktitle"), QStringLiteral("publisher"), QStringLiteral("year"),
-                     QStringLiteral("editor"), QStringLiteral("volume"), QStringLiteral("number"),
-                     QStringLiteral("series"), QStringLiteral("type"), QStringLiteral("chapter"),
-                     QStringLiteral("pages"), QStringLiteral("address"), QStringLiteral("edition"),
-                     QStringLiteral("month"), QStringLiteral("note"), QStringLiteral("key"),
-                     QStringLiteral("crossref")})},
-        {QStringLiteral("INPROCEEDINGS"), QStringLiteral("InProceedings"), conference},
-        {QStringLiteral("MANUAL"), QStringLiteral("Manual"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("title"), QStringLiteral("author"),
-                     QStringLiteral("organization"), QStringLiteral("address"), QStringLiteral("edition"),
-                     QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("note"),
-                     QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("MASTERSTHESIS"), QStringLiteral("MastersThesis"), thesis},
-        {QStringLiteral("MISC"), QStringLiteral("Misc"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-                     QStringLiteral("howpublished"), QStringLiteral("month"), QStringLiteral("year"),
-                     QStringLiteral("note"), QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("PHDTHESIS"), QStringLiteral("PhDThesis"), thesis},
-        {QStringLiteral("PROCEEDINGS"), QStringLiteral("Proceedings"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("title"), QStringLiteral("year"),
-                     QStringLiteral("editor"), QStringLiteral("volume"), QStringLiteral("number"),
-                     QStringLiteral("series"), QStringLiteral("publisher"), QStringLiteral("organization"),
-                     QStringLiteral("address"), QStringLiteral("month"), QStringLiteral("note"),
-                     QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("TECHREPORT"), QStringLiteral("Techreport"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-                     QStringLiteral("institution"), QStringLiteral("year"), QStringLiteral("type"),
-                     QStringLiteral("number"), QStringLiteral("series"), QStringLiteral("address"),
-                     QStringLiteral("month"), QStringLiteral("note"), QStringLiteral("key"),
-                     QStringLiteral("crossref")})},
-        {QStringLiteral("UNPUBLISHED"), QStringLiteral("Unpublished"),
-         templateOf({QStringLiteral("cite key"), QStringLiteral("author"), QStringLiteral("title"),
-                     QStringLiteral("note"), QStringLiteral("month"), QStringLiteral("year"),
-                     QStringLiteral("key"), QStringLiteral("crossref")})},
-        {QStringLiteral("PREAMBLE"), QStringLiteral("Preamble"), nameless},
-    }};
+    struct Row {
+        const char *name;
+        const char *caption;
+        const char *fields; // slot order, separated by ','
+    };
+    const char *conference = "cite key,author,title,booktitle,year,editor,volume,number,series,pages,"
+                             "address,month,organization,publisher,note,key,crossref";
+    const char *thesis = "cite key,author,title,school,year,type,address,month,note,key,crossref";
+    const Row rows[BibTypeCount] = {
+        { "STRING", "String", "" }, // one nameless slot; the macro name fills it
+        { "ARTICLE", "Article",
+            "cite key,author,title,journal,year,volume,number,pages,month,note,key,crossref" },
+        { "BOOK", "Book",
+            "cite key,author,editor,title,publisher,year,volume,number,series,address,edition,month,note,"
+            "key,crossref" },
+        { "BOOKLET", "Booklet", "cite key,title,author,howpublished,address,month,year,note,key,crossref" },
+        { "CONFERENCE", "Conference", conference },
+        { "INBOOK", "InBook",
+            "cite key,author,editor,title,chapter,pages,publisher,year,volume,number,series,type,address,"
+            "edition,month,note,key,crossref" },
+        { "INCOLLECTION", "InCollection",
+            "cite key,author,title,booktitle,publisher,year,editor,volume,number,series,type,chapter,pages,"
+            "address,edition,month,note,key,crossref" },
+        { "INPROCEEDINGS", "InProceedings", conference },
+        { "MANUAL", "Manual",
+            "cite key,title,author,organization,address,edition,month,year,note,key,crossref" },
+        { "MASTERSTHESIS", "MastersThesis", thesis },
+        { "MISC", "Misc", "cite key,author,title,howpublished,month,year,note,key,crossref" },
+        { "PHDTHESIS", "PhDThesis", thesis },
+        { "PROCEEDINGS", "Proceedings",
+            "cite key,title,year,editor,volume,number,series,publisher,organization,address,month,note,key,"
+            "crossref" },
+        { "TECHREPORT", "Techreport",
+            "cite key,author,title,institution,year,type,number,series,address,month,note,key,crossref" },
+        { "UNPUBLISHED", "Unpublished", "cite key,author,title,note,month,year,key,crossref" },
+        { "PREAMBLE", "Preamble", "" }, // one nameless slot for the preamble's text
+    };
+    std::array<TBibType, BibTypeCount> types;
+    for (int i = 0; i < BibTypeCount; ++i)
+        types[i] = { QString::fromLatin1(rows[i].name), QString::fromLatin1(rows[i].caption),
+            QString::fromLatin1(rows[i].fields).split(u',') };
+    return types;
 }
 
 char16_t asciiUpper(char16_t c)
@@ -97,17 +54,21 @@ char16_t asciiUpper(char16_t c)
 }
 
 // Whether value would end a double-quoted field early: a double quote
-// outside braces.
+// outside braces (for BibTeX) or outside all brackets (for our reader).
 bool hasBareQuote(QStringView value)
 {
-    int depth = 0;
+    int braces = 0;
+    int brackets = 0;
     for (QChar c : value) {
-        if (c == u'{')
-            ++depth;
-        else if (c == u'}')
-            --depth;
-        else if (c == u'"' && depth <= 0)
+        if (c == u'{' || c == u'(') {
+            braces += c == u'{';
+            ++brackets;
+        } else if (c == u'}' || c == u')') {
+            braces -= c == u'}';
+            --brackets;
+        } else if (c == u'"' && (braces <= 0 || brackets <= 0)) {
             return true;
+        }
     }
     return false;
 }
@@ -191,7 +152,7 @@ QString EntryCaption(const TBibEntryRecord &record)
 {
     if (record.FieldCount == 1)
         return record.Fields[0].Text.isEmpty() ? QStringLiteral("Preamble") : record.Fields[0].Text;
-    for (const QStringView name : {QStringView(u"cite key"), QStringView(u"title")}) {
+    for (const QStringView name : { QStringView(u"cite key"), QStringView(u"title") }) {
         const int pair = FieldIndexOf(record, name);
         if (pair >= 0 && !record.Fields[2 * pair + 1].Text.isEmpty())
             return record.Fields[2 * pair + 1].Text;

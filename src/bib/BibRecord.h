@@ -13,8 +13,7 @@
 // One field name or value of an entry record. In a value item the byte is
 // the value's delimiter: '"', '{', '(' or ' ' for a bare word or number.
 // In a name item it is always '"' and has no use.
-struct TBibField
-{
+struct TBibField {
     QString Text;
     char Delimiter = '"';
 
@@ -25,8 +24,7 @@ struct TBibField
 // than 26): item 2*i is the name of pair i, item 2*i+1 its value.
 // ExtraFields are complete field lines for fields the type's template has no
 // slot for (abstract, url, ...).
-struct TBibEntryRecord
-{
+struct TBibEntryRecord {
     QList<TBibField> Fields;
     int FieldCount = 0;
     QStringList ExtraFields;
@@ -37,8 +35,7 @@ struct TBibEntryRecord
 // One of the sixteen entry types: the name written to the file (and
 // recognised ignoring case), the caption of its type node and the field
 // names of its template in slot order.
-struct TBibType
-{
+struct TBibType {
     QString Name;
     QString Caption;
     QStringList Template;

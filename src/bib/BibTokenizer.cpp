@@ -10,21 +10,20 @@ namespace {
 // Stop sets: a read ends before one of its characters met at bracket depth
 // 0 or below.
 enum : unsigned char {
-    StopType = 1,     // entry type after '@'
-    StopOpening = 2,  // skipping to the entry's opening bracket
-    StopName = 4,     // field name or cite key
-    StopBare = 8,     // bare word or number
-    StopQuote = 16,   // value in double quotes
-    StopParen = 32,   // value in parentheses
-    StopBrace = 64,   // value in braces
-    Special = 128,    // brackets, line breaks and blanks need a closer look
+    StopType = 1, // entry type after '@'
+    StopOpening = 2, // skipping to the entry's opening bracket
+    StopName = 4, // field name or cite key
+    StopBare = 8, // bare word or number
+    StopQuote = 16, // value in double quotes
+    StopParen = 32, // value in parentheses
+    StopBrace = 64, // value in braces
+    Special = 128, // brackets, line breaks and blanks need a closer look
 };
 
-struct Tables
-{
-    std::array<unsigned char, 256> flags{};
-    std::array<bool, 256> nameStart{};
-    std::array<bool, 256> valueStart{};
+struct Tables {
+    std::array<unsigned char, 256> flags {};
+    std::array<bool, 256> nameStart {};
+    std::array<bool, 256> valueStart {};
 
     Tables()
     {
@@ -77,7 +76,7 @@ qsizetype incompleteTail(const char *buf, qsizetype size)
 
 TToken endToken()
 {
-    return TToken{};
+    return TToken {};
 }
 
 } // namespace
@@ -153,13 +152,14 @@ void TBibTokenizer::appendText(QString *out, const char *from, const char *to) c
         out->append(QString::fromUtf8(from, to - from));
 }
 
-void TBibTokenizer::readUntil(unsigned char stopBit, QString *out)
+void TBibTokenizer::readUntil(unsigned char stopBit, QString *out, bool breakIsBlank)
 {
     const auto &flags = tables.flags;
     const unsigned char mask = stopBit | Special;
     int depth = 0;
     unsigned char prev = 0; // the character before, even a dropped one; 0 at the start
-    // A line break between two words would join them; it reads as one blank.
+    // In a delimited value a line break between two words would join them;
+    // there it reads as one blank.
     bool breakPending = false;
     const char *segment = pos_;
     for (;;) {
@@ -188,7 +188,7 @@ void TBibTokenizer::readUntil(unsigned char stopBit, QString *out)
             --depth;
         if (c == '\r' || c == '\n') {
             appendText(out, segment, pos_);
-            if (prev != 0 && prev != ' ' && prev != '\r' && prev != '\n')
+            if (breakIsBlank && prev != 0 && prev != ' ' && prev != '\r' && prev != '\n')
                 breakPending = true;
             prev = c;
             segment = ++pos_;
@@ -298,7 +298,7 @@ TToken TBibTokenizer::Next()
     // so a double quote within braces does not end a quoted value.
     ++pos_;
     token.Delimiter = char(c);
-    readUntil(c == '"' ? StopQuote : c == '(' ? StopParen : StopBrace, &token.Text);
+    readUntil(c == '"' ? StopQuote : c == '(' ? StopParen : StopBrace, &token.Text, true);
     if (!atEnd())
         ++pos_;
     return token;

@@ -10,15 +10,14 @@ class QIODevice;
 
 // How the bytes of a database become text.
 enum class TBibEncoding {
-    Utf8,  // invalid sequences become U+FFFD
+    Utf8, // invalid sequences become U+FFFD
     Latin1,
 };
 
 // One token of a database. A value part (kind 0) that was delimited keeps
 // its opening delimiter in Delimiter and the text between the delimiters in
 // Text; a bare word or the concatenation operator " # " has Delimiter 0.
-struct TToken
-{
+struct TToken {
     enum Kind { ValuePart = 0, EntryType = 1, Name = 2, EndOfInput = 3 };
 
     int Kind = EndOfInput;
@@ -31,8 +30,7 @@ struct TToken
 // of bytes, so a file of any size takes the same memory. Only ASCII bytes
 // steer it; the text of a token is decoded from the runs of bytes it keeps,
 // which never split a character.
-class TBibTokenizer
-{
+class TBibTokenizer {
 public:
     enum State { ExpectName = 0, ExpectValue = 1, BetweenEntries = 2 };
 
@@ -55,7 +53,7 @@ public:
 private:
     bool fill();
     bool atEnd();
-    void readUntil(unsigned char stopBit, QString *out);
+    void readUntil(unsigned char stopBit, QString *out, bool breakIsBlank = false);
     void appendText(QString *out, const char *from, const char *to) const;
     void reportProgress();
 

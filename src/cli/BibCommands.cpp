@@ -17,8 +17,7 @@ namespace {
 // The input database. A regular file is read twice (bib-write sorts by
 // caption first and then reads each entry again), so it is not kept in
 // memory; a pipe is read into memory once.
-class BibInput
-{
+class BibInput {
 public:
     bool open(const QString &path, QString &why)
     {
@@ -62,8 +61,7 @@ private:
 
 // JSON Lines written straight into a byte buffer: the output of a large
 // database is written in a fraction of the time QJsonDocument takes.
-class JsonLines
-{
+class JsonLines {
 public:
     ~JsonLines() { flush(); }
 
@@ -108,46 +106,69 @@ private:
     void string(QStringView text)
     {
         static const char hex[] = "0123456789abcdef";
-        out_ += '"';
+        // At most six bytes per UTF-16 unit (\u00XX), plus the quotes.
+        const size_t start = out_.size();
+        out_.resize(start + 2 + 6 * size_t(text.size()));
+        char *p = out_.data() + start;
+        *p++ = '"';
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
             if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
-                out_ += char(c);
-            } else if (c < 0x80) {
-                out_ += '\\';
-                switch (c) {
-                case u'"': out_ += '"'; break;
-                case u'\\': out_ += '\\'; break;
-                case u'\b': out_ += 'b'; break;
-                case u'\f': out_ += 'f'; break;
-                case u'\n': out_ += 'n'; break;
-                case u'\r': out_ += 'r'; break;
-                case u'\t': out_ += 't'; break;
-                default:
-                    out_ += "u00";
-                    out_ += hex[c >> 4];
-                    out_ += hex[c & 15];
-                }
-            } else {
-                char32_t code = c;
-                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                    code = QChar::surrogateToUcs4(c, text[++i].unicode());
-                else if (QChar::isSurrogate(c))
-                    code = 0xFFFD;
-                if (code < 0x800) {
-                    out_ += char(0xC0 | (code >> 6));
-                } else if (code < 0x10000) {
-                    out_ += char(0xE0 | (code >> 12));
-                    out_ += char(0x80 | ((code >> 6) & 0x3F));
-                } else {
-                    out_ += char(0xF0 | (code >> 18));
-                    out_ += char(0x80 | ((code >> 12) & 0x3F));
-                    out_ += char(0x80 | ((code >> 6) & 0x3F));
-                }
-                out_ += char(0x80 | (code & 0x3F));
+                *p++ = char(c);
+                continue;
             }
+            if (c < 0x80) {
+                *p++ = '\\';
+                switch (c) {
+                case u'"':
+                    *p++ = '"';
+                    break;
+                case u'\\':
+                    *p++ = '\\';
+                    break;
+                case u'\b':
+                    *p++ = 'b';
+                    break;
+                case u'\f':
+                    *p++ = 'f';
+                    break;
+                case u'\n':
+                    *p++ = 'n';
+                    break;
+                case u'\r':
+                    *p++ = 'r';
+                    break;
+                case u'\t':
+                    *p++ = 't';
+                    break;
+                default:
+                    *p++ = 'u';
+                    *p++ = '0';
+                    *p++ = '0';
+                    *p++ = hex[c >> 4];
+                    *p++ = hex[c & 15];
+                }
+                continue;
+            }
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            else if (QChar::isSurrogate(c))
+                code = 0xFFFD;
+            if (code < 0x800) {
+                *p++ = char(0xC0 | (code >> 6));
+            } else if (code < 0x10000) {
+                *p++ = char(0xE0 | (code >> 12));
+                *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            } else {
+                *p++ = char(0xF0 | (code >> 18));
+                *p++ = char(0x80 | ((code >> 12) & 0x3F));
+                *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            }
+            *p++ = char(0x80 | (code & 0x3F));
         }
-        out_ += '"';
+        *p++ = '"';
+        out_.resize(size_t(p - out_.data()));
     }
 
     std::string out_;
@@ -155,8 +176,7 @@ private:
 
 // Where bib-write puts its text: standard output, or a file that replaces
 // OUT only once it is complete.
-class TextSink
-{
+class TextSink {
 public:
     bool open(const QString &path, QString &why)
     {
@@ -236,8 +256,7 @@ int runBibWrite(const QStringList &arguments)
 
     // First the order: by type, within a type by caption (ignoring case, as
     // the workplace tree sorts), equal captions in reading order.
-    struct Placed
-    {
+    struct Placed {
         int type;
         QString caption;
         qint64 begin;
@@ -248,7 +267,8 @@ int runBibWrite(const QStringList &arguments)
         const auto reader = input.reader();
         TBibEntry entry;
         while (reader->Next(entry))
-            placed.push_back({entry.Type, std::move(entry.Caption), reader->entryBegin(), reader->entryEnd()});
+            placed.push_back(
+                { entry.Type, std::move(entry.Caption), reader->entryBegin(), reader->entryEnd() });
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
         if (a.type != b.type)

@@ -7,14 +7,23 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <vector>
-#include <algorithm>
 
 namespace {
 
@@ -47,15 +56,15 @@ public:
         }
         char *o = buffer_.data() + used_;
         o = literal(o, "{\"file\":");
-        o = string(o, entry.file);
+        o = copy(o, file_.json(entry.file));
         o = literal(o, ",\"line\":");
         o = string(o, entry.lineText);
         o = literal(o, ",\"path\":");
-        o = string(o, entry.path);
+        o = copy(o, path_.json(entry.path));
         o = literal(o, ",\"text\":");
         o = string(o, entry.text);
         o = literal(o, ",\"type\":");
-        o = string(o, QByteArrayView(type.data(), type.size()));
+        o = copy(o, type_[size_t(entry.category)].json(QByteArrayView(type.data(), type.size())));
         o = literal(o, "}\n");
         used_ = size_t(o - buffer_.data());
         if (used_ >= FlushSize)
@@ -71,6 +80,36 @@ public:
 private:
     static constexpr size_t FlushSize = 64 * 1024;
 
+    // The JSON form of a string that mostly repeats from one entry to the
+    // next (the file, the path, the category), made again only when it
+    // changes.
+    class RepeatedString
+    {
+    public:
+        std::string_view json(QByteArrayView raw)
+        {
+            const std::string_view text(raw.data(), size_t(raw.size()));
+            if (!valid_ || text != raw_) {
+                raw_ = text;
+                json_.resize(6 * size_t(raw.size()) + 2 + 16);
+                json_.resize(size_t(string(json_.data(), raw) - json_.data()));
+                valid_ = true;
+            }
+            return json_;
+        }
+
+    private:
+        std::string raw_;
+        std::string json_;
+        bool valid_ = false;
+    };
+
+    static char *copy(char *o, std::string_view text)
+    {
+        std::memcpy(o, text.data(), text.size());
+        return o + text.size();
+    }
+
     template <size_t N>
     static char *literal(char *o, const char (&text)[N])
     {
@@ -80,12 +119,13 @@ private:
 
     static char *string(char *o, QByteArrayView utf8)
     {
+        char *const start = o;
         *o++ = '"';
-        if (utf8.isValidUtf8()) {
-            o = escaped(o, utf8);
-        } else {
-            const QByteArray fixed = QString::fromUtf8(utf8).toUtf8();
-            o = escaped(o, fixed);
+        bool ascii = true;
+        o = escaped(o, utf8, ascii);
+        if (!ascii && !utf8.isValidUtf8()) {
+            bool unused;
+            o = escaped(start + 1, QString::fromUtf8(utf8).toUtf8(), unused);
         }
         *o++ = '"';
         return o;
@@ -129,9 +169,10 @@ private:
     // Copies the first `valid` of the sixteen bytes at p up to and including
     // the first that needs an escape, and returns where it stopped. Sixteen
     // bytes can always be read at p and written at o.
-    static const char *escapeBlock(char *&o, const char *p, int valid)
+    static const char *escapeBlock(char *&o, const char *p, int valid, __m128i &seen)
     {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        seen = _mm_or_si128(seen, v);
         const __m128i special
                 = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
                                _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v));
@@ -143,21 +184,23 @@ private:
             o += valid;
             return p + valid;
         }
-        const int plain = __builtin_ctz(mask);
+        const int plain = std::countr_zero(mask);
         o = escapeOne(o + plain, static_cast<unsigned char>(p[plain]));
         return p + plain + 1;
     }
 #endif
 
-    // Copies the bytes with '"', '\\' and control characters escaped. The
-    // output has room for sixteen bytes more than it needs.
-    static char *escaped(char *o, QByteArrayView utf8)
+    // Copies the bytes with '"', '\\' and control characters escaped, and
+    // clears ascii when a byte is not ASCII. The output has room for
+    // sixteen bytes more than it needs.
+    static char *escaped(char *o, QByteArrayView utf8, bool &ascii)
     {
         const char *p = utf8.data();
         const char *const end = p + utf8.size();
 #if defined(__SSE2__)
+        __m128i seen = _mm_setzero_si128();
         while (end - p >= 16)
-            p = escapeBlock(o, p, 16);
+            p = escapeBlock(o, p, 16, seen);
         if (p != end) {
             // The short rest goes through a padded copy, so it takes the
             // same way; most strings of an entry are shorter than a block.
@@ -165,11 +208,13 @@ private:
             const qsizetype n = end - p;
             std::memcpy(rest, p, size_t(n));
             for (const char *q = rest; q != rest + n;)
-                q = escapeBlock(o, q, int(rest + n - q));
+                q = escapeBlock(o, q, int(rest + n - q), seen);
         }
+        ascii = _mm_movemask_epi8(seen) == 0;
 #else
         for (; p != end; ++p) {
             const unsigned char c = static_cast<unsigned char>(*p);
+            ascii = ascii && c < 0x80;
             if (c >= 0x20 && c != '"' && c != '\\')
                 *o++ = char(c);
             else
@@ -181,7 +226,104 @@ private:
 
     std::vector<char> buffer_;
     size_t used_ = 0;
+    RepeatedString file_, path_;
+    std::array<RepeatedString, size_t(LogCategory::GeneralErrors) + 1> type_;
 };
+
+// Entries go from the scanning thread to the writing thread in batches of
+// their parts, so that formatting and writing overlap the scan. At most
+// MaxQueued batches wait, so memory stays bounded.
+class EntryBatches
+{
+public:
+    struct Batch
+    {
+        struct Entry
+        {
+            qsizetype file, lineText, path, text; // lengths of the parts, in this order in bytes
+            LogCategory category;
+        };
+        std::string bytes;
+        std::vector<Entry> entries;
+    };
+
+    static constexpr size_t BatchBytes = 256 * 1024;
+    static constexpr size_t MaxQueued = 4;
+
+    // On the scanning thread.
+    void add(const LogEntryView &entry)
+    {
+        for (const QByteArrayView part : { entry.file, entry.lineText, entry.path, entry.text })
+            filling_.bytes.append(part.data(), size_t(part.size()));
+        filling_.entries.push_back(
+                { entry.file.size(), entry.lineText.size(), entry.path.size(), entry.text.size(), entry.category });
+        if (filling_.bytes.size() >= BatchBytes)
+            send();
+    }
+    void finish()
+    {
+        send();
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+
+    // On the writing thread: false once everything was taken.
+    bool take(Batch &batch)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !queue_.empty() || finished_; });
+        if (queue_.empty())
+            return false;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+
+private:
+    void send()
+    {
+        if (filling_.entries.empty())
+            return;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < MaxQueued; });
+        queue_.push_back(std::move(filling_));
+        changed_.notify_all();
+        lock.unlock();
+        filling_ = Batch();
+        filling_.bytes.reserve(BatchBytes + 4096);
+    }
+
+    Batch filling_;
+    std::deque<Batch> queue_;
+    bool finished_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+void writeBatches(EntryBatches &batches)
+{
+    JsonLinesWriter writer;
+    EntryBatches::Batch batch;
+    while (batches.take(batch)) {
+        const char *p = batch.bytes.data();
+        const auto part = [&p](qsizetype length) {
+            const QByteArrayView view(p, length);
+            p += length;
+            return view;
+        };
+        for (const EntryBatches::Batch::Entry &e : batch.entries) {
+            LogEntryView entry { {}, {}, {}, e.category, {} };
+            entry.file = part(e.file);
+            entry.lineText = part(e.lineText);
+            entry.path = part(e.path);
+            entry.text = part(e.text);
+            writer.write(entry);
+        }
+    }
+    writer.flush();
+}
 
 } // namespace
 
@@ -194,12 +336,14 @@ int runScanLog(const QStringList &arguments)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Cli::inputError(path + QStringLiteral(": ") + file.errorString());
 
-    JsonLinesWriter writer;
+    EntryBatches batches;
+    std::thread writing(writeBatches, std::ref(batches));
     LogScanner scanner;
-    const bool read = scanner.scan(file, LogScanner::ViewSink([&writer](const LogEntryView &entry) {
-                                       writer.write(entry);
+    const bool read = scanner.scan(file, LogScanner::ViewSink([&batches](const LogEntryView &entry) {
+                                       batches.add(entry);
                                    }));
-    writer.flush();
+    batches.finish();
+    writing.join();
     std::fflush(stdout);
     if (!read)
         return Cli::inputError(LogReadErrorText(path));

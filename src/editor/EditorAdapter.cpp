@@ -120,8 +120,12 @@ struct EditorAdapter::Private
     mutable bool unitsValid = false;
     mutable bool indexed = false; // Scintilla keeps the UTF-16 line index
 
-    bool textPending = false;   // textChanged still to be emitted
-    bool textSinceUpdate = false; // the text changed since the last UI update
+    // Changes are reported from the event loop, once per burst: Scintilla
+    // forbids touching the document from inside its notifications.
+    bool textPending = false; // the text changed since the last report
+    bool reportQueued = false;
+    long reportedCaret = 0; // caret and anchor (bytes) at the last report
+    long reportedAnchor = 0;
     bool loading = false;
     bool forcedModified = false; // setModified(true) without an edit
     bool reportedModified = false;
@@ -206,6 +210,32 @@ struct EditorAdapter::Private
     }
 
     bool modified() const { return forcedModified || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }
+
+    void scheduleReport(EditorAdapter *owner)
+    {
+        if (reportQueued)
+            return;
+        reportQueued = true;
+        QMetaObject::invokeMethod(owner, [this, owner] { report(owner); }, Qt::QueuedConnection);
+    }
+
+    // A text change wins over a caret move: the caret may have moved with it.
+    void report(EditorAdapter *owner)
+    {
+        reportQueued = false;
+        const long caret = send(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long anchor = send(QsciScintillaBase::SCI_GETANCHOR);
+        const bool moved = caret != reportedCaret || anchor != reportedAnchor;
+        reportedCaret = caret;
+        reportedAnchor = anchor;
+        if (textPending) {
+            textPending = false;
+            updateGutter();
+            Q_EMIT owner->textChanged();
+        } else if (moved) {
+            Q_EMIT owner->caretMoved();
+        }
+    }
 };
 
 EditorAdapter::EditorAdapter(QWidget *parent)
@@ -268,34 +298,13 @@ EditorAdapter::EditorAdapter(QWidget *parent)
                 if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
                     return;
                 d_->unitsValid = false;
-                d_->textSinceUpdate = true;
-                if (!d_->textPending) {
-                    d_->textPending = true;
-                    // Scintilla forbids touching the document from inside this
-                    // notification; listeners hear of the change afterwards.
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this] {
-                            if (d_->textPending) {
-                                d_->textPending = false;
-                                d_->updateGutter();
-                                Q_EMIT textChanged();
-                            }
-                        },
-                        Qt::QueuedConnection);
-                }
+                d_->textPending = true;
+                d_->scheduleReport(this);
             });
-    connect(sci_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (d_->textPending) {
-            d_->textPending = false;
-            d_->updateGutter();
-            Q_EMIT textChanged();
-        }
-        if (d_->textSinceUpdate)
-            d_->textSinceUpdate = false;
-        else if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
-            Q_EMIT caretMoved();
-    });
+    // Selection changes arrive at once, shown or not; UI updates come with
+    // painting and also catch the caret moves of typing and scrolling keys.
+    connect(sci_, &QsciScintillaBase::QSCN_SELCHANGED, this, [this](bool) { d_->scheduleReport(this); });
+    connect(sci_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { d_->scheduleReport(this); });
     auto savePoint = [this] {
         if (d_->loading)
             return;
@@ -340,8 +349,15 @@ void EditorAdapter::loadText(const QByteArray &utf8WithLf)
         d_->send(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, kUtf16);
         d_->indexed = false;
     }
+    // With wrapping on, Scintilla lays out every inserted line at once (tens
+    // of seconds for a big file); switched on afterwards it wraps the
+    // visible rows first and the rest in idle time.
+    const auto wrapMode = d_->send(QsciScintillaBase::SCI_GETWRAPMODE);
+    d_->send(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
     d_->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     d_->send(QsciScintillaBase::SCI_CLEARALL);
+    // One allocation of the final size instead of growing step by step.
+    d_->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8WithLf.size()) + 1);
     // APPENDTEXT takes a length, so the bytes go in as they are, NULs too.
     sci_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8WithLf.size()),
                         utf8WithLf.constData());
@@ -349,6 +365,7 @@ void EditorAdapter::loadText(const QByteArray &utf8WithLf)
     d_->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     d_->send(QsciScintillaBase::SCI_SETSAVEPOINT);
     d_->send(QsciScintillaBase::SCI_GOTOPOS, 0);
+    d_->send(QsciScintillaBase::SCI_SETWRAPMODE, wrapMode);
     d_->rowColoured = false;
     d_->forcedModified = false;
     d_->loading = false;
@@ -456,6 +473,8 @@ int EditorAdapter::selectionLength() const
 {
     const long start = d_->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long end = d_->send(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (start == end) // asked after every change: no need to index the text
+        return 0;
     return static_cast<int>(d_->ascii() ? end - start : d_->unitsBetween(start, end));
 }
 
@@ -676,10 +695,11 @@ void EditorAdapter::clearRowColours()
     d_->rowColoured = false;
 }
 
+// No SCI_ENSUREVISIBLE here: nothing is folded, and under word wrap it lays
+// out every row of the document at once (seconds for 20 MB).
 void EditorAdapter::ensureRowVisible(int row)
 {
     row = qBound(1, row, lineCount());
-    d_->send(QsciScintillaBase::SCI_ENSUREVISIBLE, row - 1);
     const long visual = d_->send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, row - 1);
     const long first = d_->send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = qMax(1L, d_->send(QsciScintillaBase::SCI_LINESONSCREEN));

@@ -9,8 +9,9 @@ class QsciScintilla;
 // The editor control of a document window. It wraps QScintilla and is the
 // only code that talks to it; everything else sees the text in the
 // program's counting: character offsets from 0 in which a line break counts
-// as one character, and rows from 1 as the user sees them. A "row" here is a
-// source line; a "visual row" is a screen row under word wrap.
+// as one character (characters as QString counts them, so a character
+// outside the BMP takes two), and rows from 1 as the user sees them. A "row"
+// here is a source line; a "visual row" is a screen row under word wrap.
 class EditorAdapter : public QFrame
 {
     Q_OBJECT
@@ -38,7 +39,9 @@ public:
     // Moves the caret to the row, keeping its column as far as the row is
     // long, and scrolls the row into view.
     void setCaretRow(int row);
-    // The first visual row at which a source row begins (from 1).
+    // The first visual row at which a source row begins (from 1). Word wrap
+    // is laid out in idle time from the visible part on; rows not yet laid
+    // out count one visual row each until then.
     int visualRowOfRow(int row) const;
     int selectionStart() const;
     int selectionLength() const;

@@ -3,6 +3,7 @@
 #include "EditorAdapter.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -19,14 +20,25 @@ TMDIChild::TMDIChild(QWidget *owner, const QString &fileName, QTreeWidgetItem *w
 
 bool TMDIChild::loadFile(QString &error)
 {
-    TextFile::Loaded loaded;
-    if (!TextFile::read(MyFilename(), loaded, error))
+    QFile file(MyFilename());
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
         return false;
+    }
+    // The editor copies the text into its own buffer, so a big file is
+    // mapped rather than read into one more buffer first.
+    const qint64 size = file.size();
+    uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    TextFile::Loaded loaded;
+    if (mapped) {
+        loaded = TextFile::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size));
+    } else if (!TextFile::read(MyFilename(), loaded, error)) {
+        return false;
+    }
     format = loaded.format;
     if (QFileInfo(MyFilename()).suffix().compare(QLatin1String("tex"), Qt::CaseInsensitive) == 0)
         loaded.utf8 = TextFile::removeSoftLineBreaks(loaded.utf8);
     MainEdit->loadText(loaded.utf8);
-    MainEdit->setCaretPosition(0);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // Every conversion here is one pass over raw bytes with memchr/memcpy for
 // the long runs: a 20 MB document is decoded in a few milliseconds, and no
@@ -85,16 +86,19 @@ LineEnd detectLineEnd(const char *p, qsizetype size)
     return newDocumentFormat().lineEnd;
 }
 
-// UTF-8 in, UTF-8 out: CR LF and lone CR become LF.
-QByteArray normaliseUtf8(const char *p, qsizetype size)
+// UTF-8 in, UTF-8 out, in place from byte `from` on (dropping what lies
+// before it, the BOM): CR LF and lone CR become LF. The text only shrinks,
+// so a buffer that nobody else shares needs no second allocation.
+void normaliseUtf8(QByteArray &text, qsizetype from)
 {
-    QByteArray out(size, Qt::Uninitialized);
-    char *w = out.data();
-    const char *end = p + size;
+    char *data = text.data(); // detaches if shared
+    char *w = data;
+    const char *p = data + from;
+    const char *end = data + text.size();
     while (p < end) {
         const char *cr = static_cast<const char *>(std::memchr(p, '\r', end - p));
         const char *stop = cr ? cr : end;
-        std::memcpy(w, p, stop - p);
+        std::memmove(w, p, stop - p);
         w += stop - p;
         if (!cr)
             break;
@@ -103,8 +107,7 @@ QByteArray normaliseUtf8(const char *p, qsizetype size)
         if (p < end && *p == '\n')
             ++p;
     }
-    out.truncate(w - out.data());
-    return out;
+    text.truncate(w - data);
 }
 
 // Latin-1 in, UTF-8 out, with the same line-break normalisation.
@@ -234,35 +237,38 @@ Format newDocumentFormat()
 // A file with mixed line ends is read with all of them turned into LF and
 // saved with the style of its first line break; such a file is the one case
 // where opening and saving an unchanged text changes its bytes.
-Loaded decode(const QByteArray &bytes)
+//
+// Takes the bytes by value: read() hands over its buffer, which is then
+// converted in place.
+namespace {
+Loaded decodeOwned(QByteArray bytes)
 {
     Loaded loaded;
     const char *data = bytes.constData();
-    qsizetype size = bytes.size();
+    const qsizetype size = bytes.size();
     const auto *begin = reinterpret_cast<const unsigned char *>(data);
 
     const bool hasBom = size >= kBomSize && std::memcmp(data, kBom, kBomSize) == 0;
-    if (isValidUtf8(begin, begin + size)) {
-        loaded.format.encoding = Encoding::Utf8;
-        if (hasBom) {
-            loaded.format.byteOrderMark = true;
-            data += kBomSize;
-            size -= kBomSize;
-        }
-    } else {
+    if (!isValidUtf8(begin, begin + size)) {
         loaded.format.encoding = Encoding::Latin1;
-    }
-    loaded.format.lineEnd = detectLineEnd(data, size);
-
-    if (loaded.format.encoding == Encoding::Latin1)
+        loaded.format.lineEnd = detectLineEnd(data, size);
         loaded.utf8 = latin1ToUtf8(data, size);
-    else if (std::memchr(data, '\r', size))
-        loaded.utf8 = normaliseUtf8(data, size);
-    else if (hasBom)
-        loaded.utf8 = QByteArray(data, size);
-    else
-        loaded.utf8 = bytes; // shared, no copy
+        return loaded;
+    }
+    loaded.format.encoding = Encoding::Utf8;
+    loaded.format.byteOrderMark = hasBom;
+    const qsizetype from = hasBom ? kBomSize : 0;
+    loaded.format.lineEnd = detectLineEnd(data + from, size - from);
+    if (hasBom || std::memchr(data, '\r', size))
+        normaliseUtf8(bytes, from);
+    loaded.utf8 = std::move(bytes);
     return loaded;
+}
+} // namespace
+
+Loaded decode(const QByteArray &bytes)
+{
+    return decodeOwned(bytes);
 }
 
 QByteArray encode(const QByteArray &utf8WithLf, Format &format)
@@ -284,12 +290,12 @@ bool read(const QString &path, Loaded &loaded, QString &error)
         error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
     }
-    loaded = decode(bytes);
+    loaded = decodeOwned(std::move(bytes));
     return true;
 }
 

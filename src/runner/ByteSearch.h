@@ -3,6 +3,7 @@
 // Finding the first byte of a small fixed set in a run of bytes: the inner
 // loop of the log scanner. With SSE2 sixteen bytes are tested at a time.
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -30,7 +31,7 @@ const char *findFirst(const char *p, const char *end, char before)
             before = p[15];
         }
         if (mask != 0)
-            return p + __builtin_ctz(mask);
+            return p + std::countr_zero(mask);
         p += 16;
     }
 #endif
@@ -45,6 +46,27 @@ const char *findFirst(const char *p, const char *end, char before)
         }
     }
     return end;
+}
+
+// Calls f with a pointer to every byte in [p, end) that is one of Bytes, in
+// order, until f returns false.
+template <char... Bytes, typename F>
+void forEach(const char *p, const char *end, F &&f)
+{
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hits = _mm_setzero_si128();
+        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
+            if (!f(p + std::countr_zero(mask)))
+                return;
+        p += 16;
+    }
+#endif
+    for (; p != end; ++p)
+        if (((*p == Bytes) || ...) && !f(p))
+            return;
 }
 
 } // namespace ByteSearch

@@ -18,9 +18,6 @@ constexpr QLatin1StringView captions[] = {
     QLatin1StringView("General Warnings"), QLatin1StringView("General Errors"),
 };
 
-// The first bytes of the words the category tests look for.
-constexpr auto findWordStart = ByteSearch::findFirst<false, 'R', 'C', 'f', 'O', 'U', 'F', 'M', 'W', 'w'>;
-
 bool startsWith(const char *p, const char *end, std::string_view word)
 {
     return size_t(end - p) >= word.size() && std::memcmp(p, word.data(), word.size()) == 0;
@@ -46,22 +43,23 @@ bool isDigit(char c)
 
 } // namespace
 
-// One pass over the text: at each byte, the tests whose word can start
-// there; the category is the first test in order that held anywhere.
+// One pass over the text: at each byte where a word of the tests can
+// start, the tests of that word; the category is the first test in order
+// that held anywhere.
 LogCategory LogCategoryOf(QByteArrayView text)
 {
     auto found = LogCategory::GeneralErrors;
     const auto note = [&found](LogCategory c) { found = std::min(found, c); };
     const char *const end = text.data() + text.size();
-    for (const char *p = text.data(); (p = findWordStart(p, end, 0)) != end; ++p) {
+    ByteSearch::forEach<'R', 'C', 'f', 'O', 'U', 'F', 'M', 'W', 'w'>(text.data(), end, [&](const char *p) {
         switch (*p) {
         case 'R':
             if (startsWith(p, end, "Reference"))
-                return LogCategory::RefErrors;
+                note(LogCategory::RefErrors);
             break;
         case 'C':
             if (startsWith(p, end, "Citation"))
-                return LogCategory::RefErrors;
+                note(LogCategory::RefErrors);
             break;
         case 'f':
             if (startsWith(p, end, "file"))
@@ -87,12 +85,12 @@ LogCategory LogCategoryOf(QByteArrayView text)
             if (startsWith(p, end, "Missing character"))
                 note(LogCategory::FontErrors);
             break;
-        default:
-            break;
+        default: // 'W' or 'w'
+            if (startsWithWarningAnyCase(p, end))
+                note(LogCategory::GeneralWarnings);
         }
-        if ((*p == 'W' || *p == 'w') && startsWithWarningAnyCase(p, end))
-            note(LogCategory::GeneralWarnings);
-    }
+        return found != LogCategory::RefErrors;
+    });
     return found;
 }
 
@@ -115,10 +113,13 @@ QByteArrayView LogLineNumberOf(QByteArrayView text)
     qsizetype begin = end;
     while (begin > 0 && isDigit(text[begin - 1]))
         --begin;
-    // Messages name their line near the end, so the search goes backwards.
-    if (begin == end || std::string_view(text.data(), size_t(text.size())).rfind("line") == std::string_view::npos)
+    if (begin == end)
         return {};
-    return text.sliced(begin, end - begin);
+    // Messages name their line near the end, so the search goes backwards.
+    for (qsizetype i = text.size() - 4; i >= 0; --i)
+        if (text[i] == 'l' && text[i + 1] == 'i' && text[i + 2] == 'n' && text[i + 3] == 'e')
+            return text.sliced(begin, end - begin);
+    return {};
 }
 
 LogEntry LogEntryView::toEntry() const

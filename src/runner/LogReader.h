@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <vector>
+
 class QIODevice;
 
 // Reads a TeX log in pieces of bounded size and undoes TeX's wrapping of
@@ -25,14 +27,21 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    struct Cut
+    {
+        qsizetype offset; // of a left-out break in the chunk
+        qsizetype length; // 1, or 2 for CR LF
+    };
+
     bool readChunk();
-    const char *findBreak(const char *from) const;
 
     QIODevice &device_;
     QByteArray buffer_;
-    const char *pos_ = nullptr; // the unread part of the buffer
+    const char *pos_ = nullptr; // the part of the chunk not handed out yet
     const char *end_ = nullptr;
-    qsizetype lineLength_ = 0; // bytes of the current physical line so far
+    std::vector<Cut> cuts_;
+    size_t nextCut_ = 0;
+    qsizetype lineLength_ = 0; // bytes of the physical line the chunk ends in
     char held_[2] = {};        // a left-out break at the end of a chunk, kept
     int heldLength_ = 0;       // until more bytes show it was not the last
     bool atEnd_ = false;

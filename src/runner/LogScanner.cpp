@@ -1,51 +1,17 @@
 #include "LogScanner.h"
 
 #include "ByteSearch.h"
+#include "LogFileStack.h"
 #include "LogReader.h"
+#include "LogTokens.h"
 
 #include <QFile>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <deque>
-#include <memory>
-#include <string>
 #include <string_view>
 
 namespace {
 
-// The sets of bytes a token stops at (while its parentheses and braces are
-// balanced).
-enum StopSet { SName, SEol, SLine, SWord, SWord2, SOver, SUnder, SOpenParen, StopSetCount };
-
-constexpr auto stopTables = [] {
-    std::array<std::array<bool, 256>, StopSetCount> tables {};
-    const std::string_view stops[StopSetCount] = {
-        std::string_view("\n\r )"), std::string_view("\n\r"),   std::string_view(" !()OUW"),
-        std::string_view(" !()OU"), std::string_view(" !():OU"), std::string_view(" !()UW"),
-        std::string_view(" !()OW"), std::string_view("("),
-    };
-    for (int s = 0; s < StopSetCount; ++s)
-        for (const char c : stops[s])
-            tables[s][static_cast<unsigned char>(c)] = true;
-    return tables;
-}();
-
-// For each stop set, the search for the next byte a token cannot simply
-// copy: its stop bytes, those that change the depth, line ends, and a blank
-// after a blank where blanks do not stop it.
-using FindSpecial = const char *(*)(const char *, const char *, char);
-constexpr FindSpecial findSpecial[StopSetCount] = {
-    ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}'>,
-    ByteSearch::findFirst<true, '\n', '\r', '(', ')', '{', '}'>,
-    ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U', 'W'>,
-    ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U'>,
-    ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', ':', 'O', 'U'>,
-    ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'U', 'W'>,
-    ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'W'>,
-    ByteSearch::findFirst<true, '\n', '\r', '(', ')', '{', '}'>,
-};
+using namespace LogTokens;
 
 // The bytes the main loop acts on.
 constexpr auto findTrigger = ByteSearch::findFirst<false, '!', '(', ')', '.', 'L', 'M', 'N', 'O', 'U', 'W'>;
@@ -78,99 +44,6 @@ std::string_view lineNumberOf(std::string_view text)
     const QByteArrayView digits = LogLineNumberOf(bytes(text));
     return std::string_view(digits.data(), size_t(digits.size()));
 }
-
-// A text of at most LogScanner::MaxTextBytes bytes; what goes beyond is
-// dropped.
-class TextBuffer
-{
-public:
-    TextBuffer()
-        : data_(new char[LogScanner::MaxTextBytes])
-    {
-    }
-    void clear() { size_ = 0; }
-    void append(char c)
-    {
-        if (size_ < LogScanner::MaxTextBytes)
-            data_[size_++] = c;
-    }
-    void append(const char *from, qsizetype n)
-    {
-        n = std::min(n, LogScanner::MaxTextBytes - size_);
-        std::memcpy(data_.get() + size_, from, size_t(n));
-        size_ += n;
-    }
-    void append(const TextBuffer &other) { append(other.data_.get(), other.size_); }
-    std::string_view view() const { return std::string_view(data_.get(), size_t(size_)); }
-
-private:
-    std::unique_ptr<char[]> data_;
-    qsizetype size_ = 0;
-};
-
-// The stack of open files, innermost at the back.
-class FileStack
-{
-public:
-    void push(std::string_view name)
-    {
-        while (!names_.empty()
-               && (qsizetype(names_.size()) >= LogScanner::MaxStackLevels
-                   || bytes_ + qsizetype(name.size()) > LogScanner::MaxStackBytes)) {
-            bytes_ -= qsizetype(names_.front().size());
-            names_.pop_front();
-            ++dropped_;
-        }
-        names_.emplace_back(name);
-        bytes_ += qsizetype(name.size());
-        changed_ = true;
-    }
-    // Nothing happens when the stack is empty.
-    void pop()
-    {
-        if (!names_.empty()) {
-            bytes_ -= qsizetype(names_.back().size());
-            names_.pop_back();
-            changed_ = true;
-        } else if (dropped_ > 0) {
-            --dropped_;
-        }
-    }
-    // The current file as an entry names it: path and file-name part.
-    std::string_view path()
-    {
-        update();
-        return path_;
-    }
-    std::string_view fileName()
-    {
-        update();
-        return std::string_view(path_).substr(nameStart_);
-    }
-
-private:
-    void update()
-    {
-        if (!changed_)
-            return;
-        changed_ = false;
-        path_ = names_.empty() ? std::string() : names_.back();
-#ifdef Q_OS_WIN
-        std::replace(path_.begin(), path_.end(), '/', '\\');
-        const size_t cut = path_.find_last_of("\\:");
-#else
-        const size_t cut = path_.rfind('/');
-#endif
-        nameStart_ = cut == std::string::npos ? 0 : cut + 1;
-    }
-
-    std::deque<std::string> names_;
-    qsizetype bytes_ = 0;
-    qsizetype dropped_ = 0; // outermost levels no longer kept
-    bool changed_ = true;
-    std::string path_;
-    size_t nameStart_ = 0;
-};
 
 } // namespace
 
@@ -218,10 +91,12 @@ private:
         }
     }
     void skipPlain();
-    void readToken(StopSet stops, TextBuffer &out);
+    template <StopSet S>
+    void readToken(TextBuffer &out);
     void readWord(TextBuffer &out);
     void onL();
-    void onWord(StopSet stops, std::string_view upper);
+    template <StopSet S>
+    void onWord(std::string_view upper);
     void onPhrase(std::string_view upper);
     void addEntry(std::string_view text, std::string_view lineText);
 
@@ -237,17 +112,17 @@ private:
     TextBuffer message_;
     bool pending_ = false; // an error whose "l." line has not come yet
     TextBuffer word_, token_, lineText_;
-    FileStack files_;
+    LogFileStack files_;
 };
 
 bool LogScanPass::run()
 {
     // The header up to the first "(" is skipped; the name after it is the
     // first file.
-    readToken(SOpenParen, token_);
+    readToken<SOpenParen>(token_);
     if (lookahead() >= 0) {
         consume();
-        readToken(SName, token_);
+        readToken<SName>(token_);
         files_.push(token_.view());
     }
     for (int c; (c = lookahead()) >= 0;) {
@@ -258,30 +133,30 @@ bool LogScanPass::run()
                     addEntry(message_.view(), {});
                 consume();
                 pending_ = true;
-                readToken(SEol, message_);
+                readToken<SEol>(message_);
                 if (lookahead() >= 0)
-                    consume();
+                    skipPlain();
             } else {
-                consume();
+                skipPlain();
             }
             break;
         case '(':
             consume();
-            readToken(SName, token_);
+            readToken<SName>(token_);
             files_.push(token_.view());
             break;
         case ')':
             files_.pop();
-            consume();
+            skipPlain();
             break;
         case '.':
             if (cur_ == 'l' && isLineEnd(prev_)) {
                 consume();
-                readToken(SLine, lineText_);
+                readToken<SLine>(lineText_);
                 addEntry(message_.view(), lineText_.view());
                 pending_ = false;
             } else {
-                consume();
+                skipPlain();
             }
             break;
         case 'L':
@@ -294,13 +169,13 @@ bool LogScanPass::run()
             onPhrase("NO FILE");
             break;
         case 'O':
-            onWord(SOver, "OVERFULL");
+            onWord<SOver>("OVERFULL");
             break;
         case 'U':
-            onWord(SUnder, "UNDERFULL");
+            onWord<SUnder>("UNDERFULL");
             break;
         case 'W':
-            onWord(SWord2, "WARNING");
+            onWord<SWord2>("WARNING");
             break;
         default:
             skipPlain();
@@ -329,16 +204,17 @@ void LogScanPass::skipPlain()
 // the end of the log; the stop byte is left as the lookahead. Line ends are
 // dropped, and a blank is kept only when the byte read before it was not a
 // blank.
-void LogScanPass::readToken(StopSet stops, TextBuffer &out)
+template <StopSet S>
+void LogScanPass::readToken(TextBuffer &out)
 {
-    const auto &stop = stopTables[stops];
+    const auto &stop = stopTable<S>;
     out.clear();
     qint64 depth = 0;
     for (;;) {
         if (p_ == end_ && !refill())
             return;
         // Bytes that go into the token as they are, in one piece.
-        const char *q = findSpecial[stops](p_, end_, cur_);
+        const char *q = Stops<S>::special(p_, end_, cur_);
         if (q != p_) {
             out.append(p_, q - p_);
             prev_ = q - p_ >= 2 ? q[-2] : cur_;
@@ -378,9 +254,9 @@ void LogScanPass::readToken(StopSet stops, TextBuffer &out)
 // "No file", "Missing character".
 void LogScanPass::readWord(TextBuffer &out)
 {
-    readToken(SWord, out);
+    readToken<SWord>(out);
     consumeInto(out);
-    readToken(SWord2, token_);
+    readToken<SWord2>(token_);
     out.append(token_);
 }
 
@@ -388,15 +264,15 @@ void LogScanPass::onL()
 {
     readWord(word_);
     if (isWord(word_.view(), "LATEX WARNING")) {
-        readToken(SEol, message_);
+        readToken<SEol>(message_);
         word_.append(message_);
         addEntry(word_.view(), lineNumberOf(word_.view()));
     } else if (isWord(word_.view(), "LATEX FONT")) {
         consumeInto(word_);
-        readToken(SWord2, token_);
+        readToken<SWord2>(token_);
         word_.append(token_);
         if (isWord(word_.view(), "LATEX FONT WARNING") || isWord(word_.view(), "LATEX FONT INFO")) {
-            readToken(SEol, message_);
+            readToken<SEol>(message_);
             word_.append(message_);
             addEntry(word_.view(), {});
         }
@@ -408,17 +284,18 @@ void LogScanPass::onPhrase(std::string_view upper)
     readWord(word_);
     if (!isWord(word_.view(), upper))
         return;
-    readToken(SEol, message_);
+    readToken<SEol>(message_);
     word_.append(message_);
     addEntry(word_.view(), lineNumberOf(word_.view()));
 }
 
-void LogScanPass::onWord(StopSet stops, std::string_view upper)
+template <StopSet S>
+void LogScanPass::onWord(std::string_view upper)
 {
-    readToken(stops, word_);
+    readToken<S>(word_);
     if (!isWord(word_.view(), upper))
         return;
-    readToken(SEol, message_);
+    readToken<SEol>(message_);
     word_.append(message_);
     addEntry(word_.view(), lineNumberOf(word_.view()));
 }

@@ -1,6 +1,8 @@
 #include "StructureScan.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -38,11 +40,16 @@ QString appendedTexExtension()
 #endif
 }
 
-// Whether b is the second half of a character the editor counts once with
-// the unit a before it: the LF of CR LF, or the low half of a surrogate pair.
+// Whether b, after a, is the LF of a CR LF, which the editor counts as
+// part of one line break.
 inline unsigned secondHalf(unsigned a, unsigned b)
 {
-    return unsigned((b == 0x0Au) & (a == 0x0Du)) | unsigned(((b & 0xFC00u) == 0xDC00u) & ((a & 0xFC00u) == 0xD800u));
+    return unsigned((b == 0x0Au) & (a == 0x0Du));
+}
+
+inline bool isSurrogatePair(char16_t a, char16_t b)
+{
+    return (a & 0xFC00u) == 0xD800u && (b & 0xFC00u) == 0xDC00u;
 }
 
 } // namespace
@@ -58,17 +65,19 @@ StructureScanner::StructureScanner(const QStringList &commands, const QString &d
     // \include and \input come first, so they win over a list command that
     // starts at the same place. An empty line would match everywhere without
     // ever moving on, so it is never looked for; it still takes its level.
+    // A command listed twice takes the level of its first line.
+    QHash<QString, int> levels;
+    for (qsizetype i = commands.size() - 1; i >= 0; --i)
+        levels.insert(commands[i], int(i));
     QStringList texts { QStringLiteral("\\include"), QStringLiteral("\\input") };
     texts += commands;
+    QSet<QString> seen;
     qsizetype longest = 0;
     for (const QString &text : std::as_const(texts)) {
-        if (text.isEmpty())
+        if (text.isEmpty() || seen.contains(text))
             continue;
-        const bool seen = std::any_of(alternatives_.cbegin(), alternatives_.cend(),
-                                      [&](const Alternative &a) { return a.text == text; });
-        if (seen)
-            continue;
-        alternatives_.append({ text, int(commands.indexOf(text)) });
+        seen.insert(text);
+        alternatives_.append({ text, levels.value(text, -1) });
         firstUnits_.set(text.front().unicode());
         longest = std::max(longest, text.size());
     }
@@ -224,14 +233,27 @@ void StructureScanner::handleMatch(QStringView text, qsizetype at, const Alterna
     const qint64 position = countedOffset_;
 
     // The argument is read within a window of WindowLength characters from
-    // the backslash on, counted as the editor counts them.
+    // the backslash on, counted as the editor counts them. A surrogate pair
+    // that does not fit whole ends the window before it.
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = at;
     int taken = 0;
     const auto step = [&] {
-        i += (i + 1 < size && secondHalf(units[i], units[i + 1])) ? 2 : 1;
-        ++taken;
+        if (i + 1 < size && secondHalf(units[i], units[i + 1])) {
+            i += 2;
+            taken += 1;
+        } else if (i + 1 < size && isSurrogatePair(units[i], units[i + 1])) {
+            if (taken + 2 > WindowLength) {
+                taken = WindowLength;
+                return;
+            }
+            i += 2;
+            taken += 2;
+        } else {
+            i += 1;
+            taken += 1;
+        }
     };
     const qsizetype commandEnd = at + alternative.text.size();
     while (i < commandEnd && taken < WindowLength)

@@ -46,8 +46,8 @@ struct StructureScanOptions
 // order. The text may come in pieces of any size (addText) and the result
 // is the same as for the whole text at once; finish() ends it.
 //
-// Positions count characters as the editor does: a line break (LF, CR LF or
-// CR) is one character, and so is a character outside the BMP.
+// Positions count characters as the editor does: in UTF-16 units as QString
+// does, except that a line break (LF, CR LF or CR) is one character.
 class StructureScanner
 {
 public:

@@ -5,10 +5,16 @@
 #include "TLog.h"
 #include "TMainForm.h"
 #include "UserSymbolToolbar.h"
+#include "WorkplacePane.h"
+#include "ActionIds.h"
+#include "DocumentManager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QGridLayout>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -117,6 +123,8 @@ private Q_SLOTS:
         SettingsStore().writeBool(QStringLiteral("debug"), true);
         TMainForm form({});
         form.createDialogs(nullptr);
+        QStringList errors;
+        form.documents()->dialogs().error = [&errors](const QString &text) { errors << text; };
         form.InverseSearch(ForwardedCommandLine::build(
             {QStringLiteral("-1"), QStringLiteral("-f"), QStringLiteral("/tmp/a b.tex"), QStringLiteral("-l"),
              QStringLiteral("x12y")}));
@@ -125,6 +133,53 @@ private Q_SLOTS:
                                  "]   Opening File /tmp/a b.tex\n", "] Inverse Search end\n"})
             QVERIFY2(log.contains(QLatin1String(line)), line);
         QVERIFY(!log.contains(QLatin1String("-1")));
+        // The file does not exist: the ordinary open reports it.
+        QCOMPARE(errors, QStringList{QStringLiteral("File /tmp/a b.tex does not exist.")});
+    }
+
+    void workplacePaneRemembersItsWidthAndHidesItself()
+    {
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        form.resize(900, 600);
+        form.show();
+        QTRY_VERIFY(!TMainForm::FirstTime);
+        WorkplacePane *pane = form.workplacePane();
+        QAction *workplace = form.action(ActionIds::ShowStructure);
+        pane->setRememberedWidth(170);
+        pane->setShown(true);
+        QCOMPARE(pane->clientWidth(), 170);
+
+        workplace->trigger(); // unchecked: the pane goes, its width is kept
+        QVERIFY(!workplace->isChecked());
+        QCOMPARE(pane->clientWidth(), 0);
+        workplace->trigger();
+        QCOMPARE(pane->clientWidth(), 170);
+
+        // Dragged shut by the user: "&Workplace" follows.
+        auto *splitter = form.findChild<QSplitter *>(QStringLiteral("Splitter1"));
+        splitter->setSizes({0, 900});
+        Q_EMIT splitter->splitterMoved(0, 1);
+        QVERIFY(!workplace->isChecked());
+        splitter->setSizes({170, 730});
+        Q_EMIT splitter->splitterMoved(170, 1);
+        QVERIFY(workplace->isChecked());
+
+        // Auto-hide parks all but 10 pixels at the left border; the mouse
+        // over it brings it out, and leaving it parks it again.
+        form.action(ActionIds::AutoHideStructure)->trigger();
+        QVERIFY(pane->autoHide());
+        QCOMPARE(pane->x(), 10 - pane->width());
+        QTest::mouseMove(pane->TreeView1->viewport(), QPoint(2, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 10), QPointF(2, 10), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(pane, &move);
+        QVERIFY(pane->poppedOut());
+        QCOMPARE(pane->x(), 0);
+        QCursor::setPos(form.mapToGlobal(QPoint(800, 300)));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->poppedOut(), 2000);
+        QCOMPARE(pane->x(), 10 - pane->width());
+        form.close();
     }
 
     void userSymbolsAreCutToTwelvePixelsInTwoRows()

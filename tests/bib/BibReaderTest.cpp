@@ -9,77 +9,83 @@ using namespace BibTest;
 
 namespace {
 
-struct ReadCase
-{
+struct ReadCase {
     const char *name;
     const char *input;
     const char *entries; // describe() of every entry, one per line
 };
 
 const ReadCase readCases[] = {
-    {"braces and bare number", "@article{k1, title={A {B} C}, year=1999}",
-     "ARTICLE [k1] cite key=\"k1\", title={A {B} C}, year= 1999 "},
-    {"field without slot", "@article{k2, abstract = \"x\"}", "ARTICLE [k2] cite key=\"k2\" + abstract = \"x\""},
-    {"upper-case field name", "@ARTICLE{k3, AUTHOR = {Knuth}}", "ARTICLE [k3] cite key=\"k3\", author={Knuth}"},
-    {"concatenation kept whole", "@article{k4, month = jan # \"~1\"}",
-     "ARTICLE [k4] cite key=\"k4\", month= jan # \"~1\" "},
-    {"line breaks dropped, blanks shrunk", "@article{k5, title = {A\n   long  \n  title}}",
-     "ARTICLE [k5] cite key=\"k5\", title={A long  title}"},
-    {"line break between words reads as a blank", "@article{k6, title = {two\r\nlines\nhere}}",
-     "ARTICLE [k6] cite key=\"k6\", title={two lines here}"},
-    {"comment and free text dropped", "free text\n@comment{c, x = {y}}\nmore text\n@misc{m}\ntrailing",
-     "MISC [m] cite key=\"m\""},
-    {"other entry types dropped", "@online{o, title = {x}}@misc{m2}", "MISC [m2] cite key=\"m2\""},
-    {"caption from the title", "@book{title = {Only Title}}", "BOOK [Only Title] title={Only Title}"},
-    {"caption without key and title", "@book{year = 2000}", "BOOK [?????] year= 2000 "},
-    {"preamble", "@preamble{\"\\newcommand{\\x}{y}\"}", "PREAMBLE [Preamble] =\"\\newcommand{\\x}{y}\""},
-    {"preamble concatenation", "@PREAMBLE( \"a\" # \"b\" )", "PREAMBLE [Preamble] = \"a\" # \"b\" "},
-    {"string", "@STRING{jgr = \"J. Geophys. Res.\"}", "STRING [jgr] jgr=\"J. Geophys. Res.\""},
-    {"type names ignore case", "@InProceedings{p1}\n@mIsC{p2}",
-     "INPROCEEDINGS [p1] cite key=\"p1\"\nMISC [p2] cite key=\"p2\""},
-    {"empty input", "", ""},
-    {"no entry at all", "just text, no entries {x}", ""},
-    {"name with a comma is a cite key", "@article{k1, k2, title = {T}}", "ARTICLE [k2] cite key=\"k2\", title={T}"},
-    {"empty braces are a value", "@article{k, note = {}}", "ARTICLE [k] cite key=\"k\""},
-    {"missing closing delimiter runs to the end", "@article{k, title = {abc",
-     "ARTICLE [k] cite key=\"k\", title={abc}"},
-    {"unclosed entry swallows the next one", "@misc{a, note = {x}\n@misc{b}",
-     "MISC [a] cite key=\"a\", note= {x}misc{b} "},
-    {"parentheses around the entry", "@book(k, title = \"a {\"} b\")", "BOOK [k] cite key=\"k\", title=\"a {\"} b\""},
-    {"value in parentheses", "@misc{k, note = (x (y) z)}", "MISC [k] cite key=\"k\", note=(x (y) z)"},
-    {"at sign inside a value", "@misc{k, note = {mail@example.org}}",
-     "MISC [k] cite key=\"k\", note={mail@example.org}"},
-    {"junk before the opening", "@misc x y {k}", "MISC [k] cite key=\"k\""},
-    {"no blanks at all", "@misc{k,note={x},year=1}", "MISC [k] cite key=\"k\", year= 1 , note={x}"},
+    { "braces and bare number", "@article{k1, title={A {B} C}, year=1999}",
+        "ARTICLE [k1] cite key=\"k1\", title={A {B} C}, year= 1999 " },
+    { "field without slot", "@article{k2, abstract = \"x\"}",
+        "ARTICLE [k2] cite key=\"k2\" + abstract = \"x\"" },
+    { "upper-case field name", "@ARTICLE{k3, AUTHOR = {Knuth}}",
+        "ARTICLE [k3] cite key=\"k3\", author={Knuth}" },
+    { "concatenation kept whole", "@article{k4, month = jan # \"~1\"}",
+        "ARTICLE [k4] cite key=\"k4\", month= jan # \"~1\" " },
+    { "line breaks dropped, blanks shrunk", "@article{k5, title = {A\n   long  \n  title}}",
+        "ARTICLE [k5] cite key=\"k5\", title={A long  title}" },
+    { "line break between words of a value reads as a blank",
+        "@article{k6, title = {two\r\nlines\nhere}, note = \"x\ny\", year = 19\n99}",
+        "ARTICLE [k6] cite key=\"k6\", title={two lines here}, year= 1999 , note=\"x y\"" },
+    { "comment and free text dropped", "free text\n@comment{c, x = {y}}\nmore text\n@misc{m}\ntrailing",
+        "MISC [m] cite key=\"m\"" },
+    { "other entry types dropped", "@online{o, title = {x}}@misc{m2}", "MISC [m2] cite key=\"m2\"" },
+    { "caption from the title", "@book{title = {Only Title}}", "BOOK [Only Title] title={Only Title}" },
+    { "caption without key and title", "@book{year = 2000}", "BOOK [?????] year= 2000 " },
+    { "preamble", "@preamble{\"\\newcommand{\\x}{y}\"}", "PREAMBLE [Preamble] =\"\\newcommand{\\x}{y}\"" },
+    { "preamble concatenation", "@PREAMBLE( \"a\" # \"b\" )", "PREAMBLE [Preamble] = \"a\" # \"b\" " },
+    { "string", "@STRING{jgr = \"J. Geophys. Res.\"}", "STRING [jgr] jgr=\"J. Geophys. Res.\"" },
+    { "type names ignore case", "@InProceedings{p1}\n@mIsC{p2}",
+        "INPROCEEDINGS [p1] cite key=\"p1\"\nMISC [p2] cite key=\"p2\"" },
+    { "empty input", "", "" },
+    { "no entry at all", "just text, no entries {x}", "" },
+    { "name with a comma is a cite key", "@article{k1, k2, title = {T}}",
+        "ARTICLE [k2] cite key=\"k2\", title={T}" },
+    { "empty braces are a value", "@article{k, note = {}}", "ARTICLE [k] cite key=\"k\"" },
+    { "missing closing delimiter runs to the end", "@article{k, title = {abc",
+        "ARTICLE [k] cite key=\"k\", title={abc}" },
+    { "unclosed entry swallows the next one", "@misc{a, note = {x}\n@misc{b}",
+        "MISC [a] cite key=\"a\", note= {x}misc{b} " },
+    { "parentheses around the entry", "@book(k, title = \"a {\"} b\")",
+        "BOOK [k] cite key=\"k\", title=\"a {\"} b\"" },
+    { "value in parentheses", "@misc{k, note = (x (y) z)}", "MISC [k] cite key=\"k\", note=(x (y) z)" },
+    { "at sign inside a value", "@misc{k, note = {mail@example.org}}",
+        "MISC [k] cite key=\"k\", note={mail@example.org}" },
+    { "junk before the opening", "@misc x y {k}", "MISC [k] cite key=\"k\"" },
+    { "no blanks at all", "@misc{k,note={x},year=1}", "MISC [k] cite key=\"k\", year= 1 , note={x}" },
 };
 
 TEST(BibReader, ReadsEntriesAsWritten)
 {
     for (const ReadCase &c : readCases)
-        EXPECT_EQ(describeAll(readBytes(QByteArray(c.input))).join(u'\n'), QString::fromUtf8(c.entries)) << c.name;
+        EXPECT_EQ(describeAll(readBytes(QByteArray(c.input))).join(u'\n'), QString::fromUtf8(c.entries))
+            << c.name;
 }
 
 TEST(BibReader, SampleDatabase)
 {
     EXPECT_EQ(describeAll(readBytes(fixture("sample.bib"))).join(u'\n'),
-              QStringLiteral(
-                  "PREAMBLE [Preamble] =\"\\newcommand{\\noopsort}[1]{}\"\n"
-                  "STRING [jgr] jgr=\"J. Geophys. Res.\"\n"
-                  "STRING [pami] pami={IEEE Trans. Pattern Anal.}\n"
-                  "ARTICLE [knuth84] cite key=\"knuth84\", author=\"Donald E. Knuth\", "
-                  "title={The {\\TeX}book and {\"}quotes{\"}}, journal= jgr , year= 1984 , month= jan # \"~1\" "
-                  " + abstract = \"A long abstract that is wrapped without indentation and with indentation.\""
-                  " + url = \"https://example.org/texbook\"\n"
-                  "BOOK [lamport94] cite key=\"lamport94\", author={Leslie Lamport}, "
-                  "title=\"{\\LaTeX}: A Document Preparation System\", publisher={Addison-Wesley}, "
-                  "year={1994}, address= pami # { and Reading} , edition=\"Second\"\n"
-                  "INPROCEEDINGS [muller2001] cite key=\"muller2001\", "
-                  "author={J{\\\"o}rg M{\\\"u}ller and Zoë Ørsted}, title={Über Straßen}, "
-                  "booktitle={Proceedings of Things}, year= 2001 , pages=\"10--20\"\n"
-                  "MISC [aardvark] cite key=\"aardvark\", author={Ann Adams}, title={Aardvarks}, "
-                  "howpublished={Hand-written}, note={Sorted first by caption}\n"
-                  "UNPUBLISHED [Zeta] cite key=\"Zeta\", author={Zed}, title={Last in the sort}, note={Draft}\n"
-                  "UNPUBLISHED [alpha] cite key=\"alpha\", author={Ann}, title={Sorted before Zeta}, note={Draft}"));
+        QStringLiteral(
+            "PREAMBLE [Preamble] =\"\\newcommand{\\noopsort}[1]{}\"\n"
+            "STRING [jgr] jgr=\"J. Geophys. Res.\"\n"
+            "STRING [pami] pami={IEEE Trans. Pattern Anal.}\n"
+            "ARTICLE [knuth84] cite key=\"knuth84\", author=\"Donald E. Knuth\", "
+            "title={The {\\TeX}book and {\"}quotes{\"}}, journal= jgr , year= 1984 , month= jan # \"~1\" "
+            " + abstract = \"A long abstract that is wrapped without indentation and with indentation.\""
+            " + url = \"https://example.org/texbook\"\n"
+            "BOOK [lamport94] cite key=\"lamport94\", author={Leslie Lamport}, "
+            "title=\"{\\LaTeX}: A Document Preparation System\", publisher={Addison-Wesley}, "
+            "year={1994}, address= pami # { and Reading} , edition=\"Second\"\n"
+            "INPROCEEDINGS [muller2001] cite key=\"muller2001\", "
+            "author={J{\\\"o}rg M{\\\"u}ller and Zoë Ørsted}, title={Über Straßen}, "
+            "booktitle={Proceedings of Things}, year= 2001 , pages=\"10--20\"\n"
+            "MISC [aardvark] cite key=\"aardvark\", author={Ann Adams}, title={Aardvarks}, "
+            "howpublished={Hand-written}, note={Sorted first by caption}\n"
+            "UNPUBLISHED [Zeta] cite key=\"Zeta\", author={Zed}, title={Last in the sort}, note={Draft}\n"
+            "UNPUBLISHED [alpha] cite key=\"alpha\", author={Ann}, title={Sorted before Zeta}, "
+            "note={Draft}"));
 }
 
 // The reader's window over the input must not change a single token,
@@ -88,13 +94,17 @@ TEST(BibReader, SampleDatabase)
 TEST(BibReader, ChunkBoundariesChangeNothing)
 {
     QByteArray bytes = fixture("sample.bib");
-    bytes += "@misc{bad, note = {a\xC3\n\xA9" "b \xE2\x82}}"; // invalid UTF-8 around a line break
+    bytes += "@misc{bad, note = {a\xC3\n\xA9"
+             "b \xE2\x82}}"; // invalid UTF-8 around a line break
     const QList<TBibEntry> whole = readBytes(bytes);
     ASSERT_EQ(whole.size(), 10);
     // Replaced as if the whole file had been decoded first.
-    EXPECT_EQ(describe(whole.last()), QStringLiteral("MISC [bad] cite key=\"bad\", note={")
-                                          + QString::fromUtf8("a\xC3\n\xA9" "b \xE2\x82}").replace(u'\n', u' '));
-    for (qsizetype chunk : {1, 2, 3, 5, 7, 64, 300}) {
+    EXPECT_EQ(describe(whole.last()),
+        QStringLiteral("MISC [bad] cite key=\"bad\", note={")
+            + QString::fromUtf8("a\xC3\n\xA9"
+                                "b \xE2\x82}")
+                  .replace(u'\n', u' '));
+    for (qsizetype chunk : { 1, 2, 3, 5, 7, 64, 300 }) {
         QBuffer device(&bytes);
         device.open(QIODevice::ReadOnly);
         TBibReader reader(&device, TBibEncoding::Utf8, chunk);
@@ -138,8 +148,7 @@ TEST(BibReader, ProgressRisesToTheEnd)
     QList<int> shown;
     reader.setProgress(bytes.size(), [&](int percent) { shown.append(percent); });
     TBibEntry entry;
-    while (reader.Next(entry)) {
-    }
+    while (reader.Next(entry)) { }
     // Once per 300 bytes, not per token.
     EXPECT_GE(shown.size(), bytes.size() / 300 - 2);
     EXPECT_LE(shown.size(), bytes.size() / 300 + 2);

@@ -42,10 +42,10 @@ inline QString describe(const TBibEntry &entry)
         const TBibField &value = record.Fields[2 * i + 1];
         if (!value.Text.isEmpty())
             pairs << record.Fields[2 * i].Text + u'=' + QLatin1Char(value.Delimiter) + value.Text
-                         + QLatin1Char(ClosingDelimiter(value.Delimiter));
+                    + QLatin1Char(ClosingDelimiter(value.Delimiter));
     }
     QString text = BibTypes()[entry.Type].Name + QStringLiteral(" [") + entry.Caption + QStringLiteral("] ")
-                   + pairs.join(QStringLiteral(", "));
+        + pairs.join(QStringLiteral(", "));
     for (const QString &line : record.ExtraFields)
         text += QStringLiteral(" + ") + line;
     return text;

@@ -21,39 +21,41 @@ TEST(BibWriter, LayoutOfAnArticle)
     SetField(record, u"year", ' ', QStringLiteral("1984"));
     QString text;
     AppendEntryText(text, 1, record);
-    EXPECT_EQ(text, QStringLiteral("@ARTICLE(knuth84,\r\n"
-                                   " author = \"Knuth\",\r\n"
-                                   " title = {TeX},\r\n"
-                                   " year =  1984 \r\n"
-                                   ")\r\n"
-                                   "\r\n"));
+    EXPECT_EQ(text,
+        QStringLiteral("@ARTICLE(knuth84,\r\n"
+                       " author = \"Knuth\",\r\n"
+                       " title = {TeX},\r\n"
+                       " year =  1984 \r\n"
+                       ")\r\n"
+                       "\r\n"));
 }
 
 TEST(BibWriter, ReadThenWritten)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         const char *input;
         const char *output;
     };
     const Case cases[] = {
-        {"braces and bare number", "@article{k1, title={A {B} C}, year=1999}",
-         "@ARTICLE(k1,\r\n title = {A {B} C},\r\n year =  1999 \r\n)\r\n\r\n"},
-        {"extra fields after the template's", "@misc{m, abstract = \"x\", title = {T}, url = {u}}",
-         "@MISC(m,\r\n title = {T},\r\n abstract = \"x\",\r\n url = \"u\"\r\n)\r\n\r\n"},
-        {"template's name, upper-case type", "@Article(k3, AUTHOR = {Knuth})",
-         "@ARTICLE(k3,\r\n author = {Knuth}\r\n)\r\n\r\n"},
-        {"concatenation unchanged between blanks", "@article{k4, month = jan # \"~1\"}",
-         "@ARTICLE(k4,\r\n month =  jan # \"~1\" \r\n)\r\n\r\n"},
-        {"no cite key: first field on the @ line", "@book{title = {T}, year = 2000}",
-         "@BOOK( title = {T},\r\n year =  2000 \r\n)\r\n\r\n"},
-        {"only extra fields", "@misc{doi = {10.1/x}}", "@MISC( doi = \"10.1/x\"\r\n)\r\n\r\n"},
-        {"string", "@string{jgr = \"J. Geophys. Res.\"}", "@STRING( jgr = \"J. Geophys. Res.\"\r\n)\r\n\r\n"},
-        {"preamble", "@preamble{\"\\relax\"}", "@PREAMBLE(\"\\relax\"\r\n)\r\n\r\n"},
-        {"preamble concatenation", "@preamble{\"a\" # \"b\"}", "@PREAMBLE( \"a\" # \"b\" \r\n)\r\n\r\n"},
-        {"empty entry", "@misc{}", "@MISC(\r\n)\r\n\r\n"},
-        {"comment and other types dropped", "text @comment{x} @online{o, title={t}}", ""},
+        { "braces and bare number", "@article{k1, title={A {B} C}, year=1999}",
+            "@ARTICLE(k1,\r\n title = {A {B} C},\r\n year =  1999 \r\n)\r\n\r\n" },
+        { "extra fields after the template's", "@misc{m, abstract = \"x\", title = {T}, url = {u}}",
+            "@MISC(m,\r\n title = {T},\r\n abstract = \"x\",\r\n url = \"u\"\r\n)\r\n\r\n" },
+        { "template's name, upper-case type", "@Article(k3, AUTHOR = {Knuth})",
+            "@ARTICLE(k3,\r\n author = {Knuth}\r\n)\r\n\r\n" },
+        { "concatenation unchanged between blanks", "@article{k4, month = jan # \"~1\"}",
+            "@ARTICLE(k4,\r\n month =  jan # \"~1\" \r\n)\r\n\r\n" },
+        { "no cite key: first field on the @ line", "@book{title = {T}, year = 2000}",
+            "@BOOK( title = {T},\r\n year =  2000 \r\n)\r\n\r\n" },
+        { "only extra fields", "@misc{doi = {10.1/x}}", "@MISC( doi = \"10.1/x\"\r\n)\r\n\r\n" },
+        { "string", "@string{jgr = \"J. Geophys. Res.\"}",
+            "@STRING( jgr = \"J. Geophys. Res.\"\r\n)\r\n\r\n" },
+        { "string defined empty keeps its name", "@string{none = {}}", "@STRING( none = {}\r\n)\r\n\r\n" },
+        { "preamble", "@preamble{\"\\relax\"}", "@PREAMBLE(\"\\relax\"\r\n)\r\n\r\n" },
+        { "preamble concatenation", "@preamble{\"a\" # \"b\"}", "@PREAMBLE( \"a\" # \"b\" \r\n)\r\n\r\n" },
+        { "empty entry", "@misc{}", "@MISC(\r\n)\r\n\r\n" },
+        { "comment and other types dropped", "text @comment{x} @online{o, title={t}}", "" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(written(c.input), QString::fromUtf8(c.output)) << c.name;
@@ -61,13 +63,15 @@ TEST(BibWriter, ReadThenWritten)
 
 TEST(BibWriter, TypesInTableOrderEntriesAsGiven)
 {
-    const QString text = written("@misc{m1}@article{a1}@string{s = \"v\"}@misc{m0}@preamble{\"p\"}@article{a0}");
-    EXPECT_EQ(text, QStringLiteral("@STRING( s = \"v\"\r\n)\r\n\r\n"
-                                   "@ARTICLE(a1\r\n)\r\n\r\n"
-                                   "@ARTICLE(a0\r\n)\r\n\r\n"
-                                   "@MISC(m1\r\n)\r\n\r\n"
-                                   "@MISC(m0\r\n)\r\n\r\n"
-                                   "@PREAMBLE(\"p\"\r\n)\r\n\r\n"));
+    const QString text
+        = written("@misc{m1}@article{a1}@string{s = \"v\"}@misc{m0}@preamble{\"p\"}@article{a0}");
+    EXPECT_EQ(text,
+        QStringLiteral("@STRING( s = \"v\"\r\n)\r\n\r\n"
+                       "@ARTICLE(a1\r\n)\r\n\r\n"
+                       "@ARTICLE(a0\r\n)\r\n\r\n"
+                       "@MISC(m1\r\n)\r\n\r\n"
+                       "@MISC(m0\r\n)\r\n\r\n"
+                       "@PREAMBLE(\"p\"\r\n)\r\n\r\n"));
 }
 
 // What the writer writes, the reader reads back as the same entries.
@@ -96,12 +100,12 @@ TEST(BibWriter, WriteBibFileKeepsTheEncodingWhereItCan)
         return file.readAll();
     };
     EXPECT_EQ(writtenBytes("@misc{k, title = {M\xC3\xBCller}}", TBibEncoding::Latin1),
-              QByteArray("@MISC(k,\r\n title = {M\xFCller}\r\n)\r\n\r\n"));
+        QByteArray("@MISC(k,\r\n title = {M\xFCller}\r\n)\r\n\r\n"));
     EXPECT_EQ(writtenBytes("@misc{k, title = {M\xC3\xBCller}}", TBibEncoding::Utf8),
-              QByteArray("@MISC(k,\r\n title = {M\xC3\xBCller}\r\n)\r\n\r\n"));
+        QByteArray("@MISC(k,\r\n title = {M\xC3\xBCller}\r\n)\r\n\r\n"));
     // A character Latin-1 cannot hold must not turn into '?'.
     EXPECT_EQ(writtenBytes("@misc{k, title = {Dvo\xC5\x99\xC3\xA1k}}", TBibEncoding::Latin1),
-              QByteArray("@MISC(k,\r\n title = {Dvo\xC5\x99\xC3\xA1k}\r\n)\r\n\r\n"));
+        QByteArray("@MISC(k,\r\n title = {Dvo\xC5\x99\xC3\xA1k}\r\n)\r\n\r\n"));
 }
 
 TEST(BibWriter, UnwritableFileIsAnError)

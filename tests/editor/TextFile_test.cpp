@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 inline void PrintTo(const QByteArray &bytes, std::ostream *out)
 {
@@ -166,6 +168,7 @@ TEST(TextFile, writeIntoAFolderThatCannotHoldFilesFailsWithAReason)
     EXPECT_EQ(readBytes(notAFolder), QByteArray("keep"));
 }
 
+#ifdef Q_OS_UNIX
 // A write that breaks off half-way (here at a file-size limit, which binds
 // root too) must leave the old file whole, not truncated.
 TEST(TextFile, writeThatBreaksOffLeavesTheOldFileIntact)
@@ -195,5 +198,6 @@ TEST(TextFile, writeThatBreaksOffLeavesTheOldFileIntact)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("doc.tex") })
         << "the temporary file is removed";
 }
+#endif
 
 } // namespace

@@ -92,6 +92,7 @@ private Q_SLOTS:
 
         editor_->replaceSelection(QStringLiteral("\u00fc\r\n\u00f6")); // a pasted CR LF arrives as one LF
         QCOMPARE(editor_->text(), QStringLiteral("\u00e4b\n\u00fc\n\u00f6d"));
+        QCOMPARE(editor_->length(), 7);
         QCOMPARE(editor_->caretPosition(), 6);
         QCOMPARE(editor_->caretRow(), 3);
         QCOMPARE(editor_->utf8Text(), QStringLiteral("\u00e4b\n\u00fc\n\u00f6d").toUtf8());
@@ -314,6 +315,14 @@ private Q_SLOTS:
 
         QTest::keyClick(control(), Qt::Key_Left);
         QTRY_VERIFY(moved.size() >= 1);
+
+        // A hidden editor (a window in the background) paints nothing and
+        // still reports the moves.
+        editor_->hide();
+        moved.clear();
+        editor_->setCaretPosition(1);
+        QTRY_VERIFY(moved.size() >= 1);
+        QCOMPARE(changed.size(), 1);
     }
 
     void insertKeyTogglesOverwrite()

@@ -82,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       u"\\section[Short]{Long} \\includegraphics{fig.eps} \\inputencoding{utf8} "
                       u"\\section{} \\section  x \\input\n{x} \\section*[a]{b} \\section",
                       {} },
-        OutlineCase { "LineBreaksAndWideCharactersCountOnce",
+        // As in the editor: a line break of any kind is one character, a
+        // character outside the BMP two.
+        OutlineCase { "LineBreaksCountOnce",
                       u"\r\n\\section{A}\r\n\U0001F600\\section{B}\r\\section{C}",
-                      { "A L2 @1 ^0", "B L2 @14 ^0", "C L2 @26 ^0" } }),
+                      { "A L2 @1 ^0", "B L2 @15 ^0", "C L2 @27 ^0" } }),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,18 +117,20 @@ TEST(StructureScan, WindowOf255CharactersCutsLongArguments)
     // "\section{" takes 9 of the 255 characters.
     EXPECT_EQ(outline(QStringLiteral("\\section{") + QString(300, u'x') + u'}'),
               QStringList { QString(246, u'x') + QStringLiteral(" L2 @0 ^0") });
-    // CR LF and a surrogate pair are one character each in the window too.
+    // CR LF is one character in the window too.
     QString crlf;
     for (int i = 0; i < 200; ++i)
         crlf += QStringLiteral("a\r\n");
     const QStringList cutCrlf = outline(QStringLiteral("\\section{") + crlf + u'}');
     ASSERT_EQ(cutCrlf.size(), 1);
     EXPECT_TRUE(cutCrlf[0].startsWith(crlf.left(123 * 3) + QStringLiteral(" L2"))) << cutCrlf[0].toStdString();
+    // A surrogate pair is two, and is never cut in half: after "x" only 244
+    // of the 245 units left hold whole pairs.
     QString wide;
     for (int i = 0; i < 300; ++i)
         wide += QStringView(u"\U0001F600");
-    EXPECT_EQ(outline(QStringLiteral("\\section{") + wide + u'}'),
-              QStringList { wide.left(2 * 246) + QStringLiteral(" L2 @0 ^0") });
+    EXPECT_EQ(outline(QStringLiteral("\\section{x") + wide + u'}'),
+              QStringList { u'x' + wide.left(244) + QStringLiteral(" L2 @0 ^0") });
 }
 
 TEST(StructureScan, LevelIsTheCommandsLineInTheList)

@@ -1,0 +1,139 @@
+#pragma once
+
+// The pieces the log scanner reads its tokens with: the stop sets and the
+// buffer a token is collected in. Only LogScanner.cpp uses them.
+
+#include "ByteSearch.h"
+#include "LogScanner.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace LogTokens {
+
+// The sets of bytes a token stops at (while its parentheses and braces are
+// balanced).
+enum StopSet { SName, SEol, SLine, SWord, SWord2, SOver, SUnder, SOpenParen };
+
+// For each stop set its bytes and the search for the next byte a token of
+// it cannot simply copy: a stop byte, a byte that changes the depth, a line
+// end, or a blank after a blank where blanks do not stop the token.
+template <StopSet S>
+struct Stops;
+template <>
+struct Stops<SName>
+{
+    static constexpr std::string_view bytes = "\n\r )";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SEol>
+{
+    static constexpr std::string_view bytes = "\n\r";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<true, '\n', '\r', '(', ')', '{', '}'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SLine>
+{
+    static constexpr std::string_view bytes = " !()OUW";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U', 'W'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SWord>
+{
+    static constexpr std::string_view bytes = " !()OU";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SWord2>
+{
+    static constexpr std::string_view bytes = " !():OU";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', ':', 'O', 'U'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SOver>
+{
+    static constexpr std::string_view bytes = " !()UW";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'U', 'W'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SUnder>
+{
+    static constexpr std::string_view bytes = " !()OW";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'W'>(p, end, before);
+    }
+};
+template <>
+struct Stops<SOpenParen>
+{
+    static constexpr std::string_view bytes = "(";
+    static const char *special(const char *p, const char *end, char before)
+    {
+        return ByteSearch::findFirst<true, '\n', '\r', '(', ')', '{', '}'>(p, end, before);
+    }
+};
+
+template <StopSet S>
+constexpr auto stopTable = [] {
+    std::array<bool, 256> table {};
+    for (const char c : Stops<S>::bytes)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+constexpr qsizetype MaxTextBytes = LogScanner::MaxTextBytes;
+
+// A text of at most MaxTextBytes bytes; what goes beyond is dropped.
+class TextBuffer
+{
+public:
+    TextBuffer()
+        : data_(new char[MaxTextBytes])
+    {
+    }
+    void clear() { size_ = 0; }
+    void append(char c)
+    {
+        if (size_ < MaxTextBytes)
+            data_[size_++] = c;
+    }
+    void append(const char *from, qsizetype n)
+    {
+        n = std::min(n, MaxTextBytes - size_);
+        std::memcpy(data_.get() + size_, from, size_t(n));
+        size_ += n;
+    }
+    void append(const TextBuffer &other) { append(other.data_.get(), other.size_); }
+    std::string_view view() const { return std::string_view(data_.get(), size_t(size_)); }
+
+private:
+    std::unique_ptr<char[]> data_;
+    qsizetype size_ = 0;
+};
+
+} // namespace LogTokens

@@ -1,0 +1,75 @@
+# tavrel-cli bib-read and bib-write on the BIB fixtures.
+# Included from tests/cli/CMakeLists.txt, it registers the tests; each test
+# runs this same file as a script (cmake -P) with the check's settings:
+#   CLI, ARGS (|-separated), STATUS (expected exit status), WORK (a folder
+#   of its own for HOME, the XDG folders and output files), and optionally
+#   EXPECTED (a file stdout must equal byte for byte), OUT (a file the
+#   command writes, which must equal EXPECTED; then stdout must be empty)
+#   and STDERR (text stderr must contain).
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(_bib_data ${PROJECT_SOURCE_DIR}/tests/data/bib)
+  function(tavrel_bib_cli_test name)
+    cmake_parse_arguments(T "" "STATUS;EXPECTED;OUT;STDERR" "ARGS" ${ARGN})
+    string(REPLACE ";" "|" _args "${T_ARGS}")
+    add_test(NAME cli_bib_${name}
+      COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:tavrel-cli> "-DARGS=${_args}" -DSTATUS=${T_STATUS}
+        -DWORK=${CMAKE_CURRENT_BINARY_DIR}/bib_${name} "-DEXPECTED=${T_EXPECTED}" "-DOUT=${T_OUT}"
+        "-DSTDERR=${T_STDERR}" -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+  endfunction()
+
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/bib_write_to_file/written.bib)
+  tavrel_bib_cli_test(read ARGS bib-read ${_bib_data}/sample.bib STATUS 0 EXPECTED ${_bib_data}/sample.jsonl)
+  # Bytes that are not UTF-8 come out as U+FFFD.
+  tavrel_bib_cli_test(read_latin1 ARGS bib-read ${_bib_data}/latin1.bib STATUS 0 EXPECTED ${_bib_data}/latin1.jsonl)
+  tavrel_bib_cli_test(write ARGS bib-write ${_bib_data}/sample.bib STATUS 0 EXPECTED ${_bib_data}/sample.written.bib)
+  tavrel_bib_cli_test(write_to_file ARGS bib-write ${_bib_data}/sample.bib -o ${_out}
+    STATUS 0 EXPECTED ${_bib_data}/sample.written.bib OUT ${_out})
+  tavrel_bib_cli_test(read_missing_file ARGS bib-read ${_bib_data}/missing.bib STATUS 2 STDERR "missing.bib")
+  tavrel_bib_cli_test(write_missing_file ARGS bib-write ${_bib_data}/missing.bib STATUS 2 STDERR "missing.bib")
+  tavrel_bib_cli_test(read_folder ARGS bib-read ${_bib_data} STATUS 2 STDERR "${_bib_data}")
+  tavrel_bib_cli_test(write_to_missing_folder ARGS bib-write ${_bib_data}/sample.bib -o ${_bib_data}/no/such/out.bib
+    STATUS 2 STDERR "out.bib")
+  tavrel_bib_cli_test(read_without_file ARGS bib-read STATUS 1 STDERR "usage: tavrel-cli bib-read")
+  tavrel_bib_cli_test(read_two_files ARGS bib-read a.bib b.bib STATUS 1 STDERR "usage: tavrel-cli bib-read")
+  tavrel_bib_cli_test(write_without_out ARGS bib-write ${_bib_data}/sample.bib -o STATUS 1
+    STDERR "usage: tavrel-cli bib-write")
+  tavrel_bib_cli_test(write_two_files ARGS bib-write a.bib b.bib STATUS 1 STDERR "usage: tavrel-cli bib-write")
+  return()
+endif()
+
+file(REMOVE_RECURSE ${WORK})
+foreach(dir home config data runtime)
+  file(MAKE_DIRECTORY ${WORK}/${dir})
+endforeach()
+set(ENV{HOME} ${WORK}/home)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+set(ENV{XDG_DATA_HOME} ${WORK}/data)
+set(ENV{XDG_RUNTIME_DIR} ${WORK}/runtime)
+
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(COMMAND ${CLI} ${ARGS} RESULT_VARIABLE status
+  OUTPUT_FILE ${WORK}/stdout ERROR_VARIABLE err)
+if(NOT status EQUAL STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}; stderr: ${err}")
+endif()
+if(STDERR)
+  string(FIND "${err}" "${STDERR}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stderr lacks \"${STDERR}\": ${err}")
+  endif()
+endif()
+set(written ${WORK}/stdout)
+if(OUT)
+  file(SIZE ${WORK}/stdout size)
+  if(NOT size EQUAL 0)
+    message(FATAL_ERROR "expected no output on stdout with -o")
+  endif()
+  set(written ${OUT})
+endif()
+if(EXPECTED)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${written} ${EXPECTED} RESULT_VARIABLE differs)
+  if(differs)
+    file(READ ${written} out)
+    message(FATAL_ERROR "output differs from ${EXPECTED}:\n${out}")
+  endif()
+endif()
