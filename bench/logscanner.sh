@@ -11,20 +11,22 @@
 # writes to /dev/null). Peak memory is GNU time's "Maximum resident set size".
 #
 #   bench/logscanner.sh [size-MB] [path/to/tavrel-cli]
-# Environment: RUNS (tavrel-cli and grep, default 5), TLS_RUNS (texlogsieve,
-# default 1; 0 skips it: it reads about 0.3 MB/s, so one run takes minutes),
-# LOGS (default "typical boxes errors").
+# Environment: RUNS (tavrel-cli and grep, default 5), TLS_TIMEOUT (seconds
+# texlogsieve may run on each log, default 120; 0 skips it), LOGS (default
+# "typical boxes errors"). texlogsieve's time grows faster than the log
+# (twice the log takes about five times as long; 3 MB took minutes), so on
+# 100 MB it is stopped at TLS_TIMEOUT and the ratio printed is a lower bound.
 set -euo pipefail
 size_mb=${1:-100}
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(readlink -f "${2:-$here/../build/bin/tavrel-cli}")
 runs=${RUNS:-5}
-tls_runs=${TLS_RUNS:-1}
+tls_timeout=${TLS_TIMEOUT:-120}
 logs=${LOGS:-"typical boxes errors"}
 texlogsieve=$(kpsewhich -format=texmfscripts texlogsieve 2>/dev/null \
   || echo /usr/share/texlive/texmf-dist/scripts/texlogsieve/texlogsieve)
 
-for tool in hyperfine pdflatex bibtex texlua /usr/bin/time; do
+for tool in hyperfine pdflatex bibtex texlua timeout /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 [[ -x $cli ]] || { echo "no tavrel-cli at $cli (build first)" >&2; exit 1; }
@@ -101,7 +103,7 @@ mean() { # index of a command in the last hyperfine export
 }
 
 echo "tavrel-cli: $cli"
-echo "texlogsieve: $texlogsieve ($tls_runs runs), others: $runs runs; every command writes to a pipe"
+echo "texlogsieve: $texlogsieve (one run, at most $tls_timeout s); others: $runs runs; every command writes to a pipe"
 for name in $logs; do
   make_log "$name"
   log=$work/$name.log
@@ -117,17 +119,19 @@ for name in $logs; do
     awk -v a="$(mean 0)" -v b="$(mean 1)" 'BEGIN { printf "tavrel-cli / grep: %.2f\n", a / b }'
   fi
   echo "peak memory: tavrel-cli $(peak_kb "$cli" scan-log "$log") kB, grep $(peak_kb grep -c Warning "$log") kB"
-  if ((tls_runs > 0)); then
-    total=0
-    for ((r = 1; r <= tls_runs; r++)); do
-      /usr/bin/time -f '%e %M' -o "$work/tls" texlua "$texlogsieve" --no-heartbeat "$log" | cat > /dev/null || true
-      read -r secs rss < "$work/tls"
-      echo "texlogsieve run $r: ${secs} s, peak memory ${rss} kB"
-      total=$(awk -v t="$total" -v s="$secs" 'BEGIN { print t + s }')
-    done
+  if ((tls_timeout > 0)); then
+    /usr/bin/time -f '%e %M' -o "$work/tls" \
+      timeout "$tls_timeout" texlua "$texlogsieve" --no-heartbeat "$log" | cat > /dev/null || true
+    read -r secs rss < <(tail -1 "$work/tls")
+    if awk -v s="$secs" -v t="$tls_timeout" 'BEGIN { exit !(s < t) }'; then
+      echo "texlogsieve: ${secs} s, peak memory ${rss} kB"
+      bound=""
+    else
+      echo "texlogsieve: stopped after ${tls_timeout} s without finishing, peak memory ${rss} kB so far"
+      bound="at least "
+    fi
     if command -v jq >/dev/null; then
-      awk -v t="$total" -v n="$tls_runs" -v a="$(mean 0)" \
-        'BEGIN { printf "texlogsieve / tavrel-cli: %.0f\n", t / n / a }'
+      awk -v s="$secs" -v a="$(mean 0)" -v b="$bound" 'BEGIN { printf "texlogsieve / tavrel-cli: %s%.0f\n", b, s / a }'
     fi
   fi
 done

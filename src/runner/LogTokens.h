@@ -10,8 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
 
 namespace LogTokens {
@@ -108,32 +107,26 @@ constexpr auto stopTable = [] {
 
 constexpr qsizetype MaxTextBytes = LogScanner::MaxTextBytes;
 
-// A text of at most MaxTextBytes bytes; what goes beyond is dropped.
+// A text of at most MaxTextBytes bytes; what goes beyond is dropped. It
+// grows as needed, so small logs need little memory.
 class TextBuffer
 {
 public:
-    TextBuffer()
-        : data_(new char[MaxTextBytes])
-    {
-    }
-    void clear() { size_ = 0; }
+    void clear() { data_.clear(); }
     void append(char c)
     {
-        if (size_ < MaxTextBytes)
-            data_[size_++] = c;
+        if (qsizetype(data_.size()) < MaxTextBytes)
+            data_.push_back(c);
     }
     void append(const char *from, qsizetype n)
     {
-        n = std::min(n, MaxTextBytes - size_);
-        std::memcpy(data_.get() + size_, from, size_t(n));
-        size_ += n;
+        data_.append(from, size_t(std::min(n, MaxTextBytes - qsizetype(data_.size()))));
     }
-    void append(const TextBuffer &other) { append(other.data_.get(), other.size_); }
-    std::string_view view() const { return std::string_view(data_.get(), size_t(size_)); }
+    void append(const TextBuffer &other) { append(other.data_.data(), qsizetype(other.data_.size())); }
+    std::string_view view() const { return data_; }
 
 private:
-    std::unique_ptr<char[]> data_;
-    qsizetype size_ = 0;
+    std::string data_;
 };
 
 } // namespace LogTokens

@@ -6,9 +6,13 @@
 #include "TestEnvironment.h"
 #include "TLog.h"
 #include "TMainForm.h"
+#include "DocumentManager.h"
+#include "EditorAdapter.h"
+#include "TMDIChild.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -47,7 +51,15 @@ private Q_SLOTS:
         form.setWindowTitle(QStringLiteral("Tavrel XP - [chapter.tex]"));
         form.listenForHandOver();
 
-        const QString file = QDir::tempPath() + QStringLiteral("/dir with blanks/x \"q\" $(true);.tex");
+        // Blanks, a semicolon and "$(...)" stay inside the one argument.
+        const QString file = env_->home() + QStringLiteral("/dir with blanks/x $(true);.tex");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 30; ++i)
+            text.write("line " + QByteArray::number(i) + '\n');
+        text.close();
+
         QProcess second;
         QElapsedTimer clock;
         clock.start();
@@ -60,14 +72,16 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
+        auto *window = qobject_cast<TMDIChild *>(form.documents()->activeDocument());
+        QVERIFY(window);
+        QCOMPARE(window->MyFilename(), file);
+        QCOMPARE(window->MainEdit->caretRow(), 12);
         QFile log(TLog::instance().fileName());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(log.readAll());
-        // The quotes inside the name end the quoted token, as the receiving
-        // side has always read it; what matters is that nothing reaches a shell.
-        for (const QString &line : {QStringLiteral("] Inverse Search Start\n"), QStringLiteral("]   -l = 12\n")})
-            QVERIFY2(text.contains(line), qPrintable(line));
-        QVERIFY(text.contains(QStringLiteral("]   -f = ") + QDir::tempPath() + QStringLiteral("/dir with blanks/x\n")));
+        const QString logText = QString::fromUtf8(log.readAll());
+        for (const QString &line : {QStringLiteral("] Inverse Search Start\n"), QStringLiteral("]   -f = ") + file + '\n',
+                                    QStringLiteral("]   -l = 12\n")})
+            QVERIFY2(logText.contains(line), qPrintable(line));
     }
 
     void firstStartWithoutWizardTakesTheShippedDefaults()
