@@ -232,7 +232,8 @@ private:
 
 // Entries go from the scanning thread to the writing thread in batches of
 // their parts, so that formatting and writing overlap the scan. At most
-// MaxQueued batches wait, so memory stays bounded.
+// MaxQueued batches wait, so memory stays bounded, and written batches come
+// back to be filled again (a fresh one each time would cost page faults).
 class EntryBatches
 {
 public:
@@ -268,10 +269,16 @@ public:
         changed_.notify_all();
     }
 
-    // On the writing thread: false once everything was taken.
+    // On the writing thread: false once everything was taken. The batch
+    // passed in has been written and is kept for reuse.
     bool take(Batch &batch)
     {
         std::unique_lock lock(mutex_);
+        if (!batch.entries.empty()) {
+            batch.bytes.clear();
+            batch.entries.clear();
+            spare_.push_back(std::move(batch));
+        }
         changed_.wait(lock, [this] { return !queue_.empty() || finished_; });
         if (queue_.empty())
             return false;
@@ -290,13 +297,18 @@ private:
         changed_.wait(lock, [this] { return queue_.size() < MaxQueued; });
         queue_.push_back(std::move(filling_));
         changed_.notify_all();
-        lock.unlock();
-        filling_ = Batch();
-        filling_.bytes.reserve(BatchBytes + 4096);
+        if (spare_.empty()) {
+            filling_ = Batch();
+            filling_.bytes.reserve(BatchBytes + 4096);
+        } else {
+            filling_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
     }
 
     Batch filling_;
     std::deque<Batch> queue_;
+    std::vector<Batch> spare_;
     bool finished_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
