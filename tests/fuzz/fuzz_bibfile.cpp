@@ -10,6 +10,7 @@
 //   a dropped line break is kept even after a blank, so a first reading
 //   may leave two blanks that the next one shrinks. A value that ran to the
 //   end of the input with brackets still open cannot be closed again.)
+#include "TrickleDevice.h"
 #include "BibFile.h"
 
 #include <QBuffer>
@@ -24,27 +25,6 @@
 
 namespace {
 
-// Hands out its bytes at most `piece` at a time.
-class TrickleDevice : public QIODevice {
-public:
-    TrickleDevice(const QByteArray &data, qint64 piece) : data_(data), piece_(piece) { }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = std::min({ maxSize, piece_, qint64(data_.size()) - position_ });
-        std::memcpy(data, data_.constData() + position_, size_t(n));
-        position_ += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray data_;
-    qint64 piece_;
-    qint64 position_ = 0;
-};
 
 void check(bool condition, const char *what)
 {

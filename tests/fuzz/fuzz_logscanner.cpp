@@ -2,6 +2,7 @@
 // that the result does not depend on how the log arrives: read in pieces of
 // a few bytes (so breaks and tokens straddle every boundary) it must give
 // the same entries and counts as read whole.
+#include "TrickleDevice.h"
 #include "LogScanner.h"
 
 #include <QBuffer>
@@ -16,32 +17,6 @@
 
 namespace {
 
-// Hands out its bytes at most `piece` at a time.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(const QByteArray &data, qint64 piece)
-        : data_(data)
-        , piece_(piece)
-    {
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = std::min({ maxSize, piece_, qint64(data_.size()) - position_ });
-        std::memcpy(data, data_.constData() + position_, size_t(n));
-        position_ += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray data_;
-    qint64 piece_;
-    qint64 position_ = 0;
-};
 
 struct Result
 {
