@@ -1,0 +1,140 @@
+#include "TThreadStructure.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+#include <QThread>
+
+#include <stdexcept>
+
+namespace {
+
+// Pieces the snapshot is decoded and scanned in, so an abort is noticed
+// soon even in a text without a single match.
+constexpr qsizetype PieceBytes = 256 * 1024;
+
+} // namespace
+
+TThreadStructure::TThreadStructure(const QString &mainFile, const QString &documentPath, const QString &commandsFile,
+                                   QObject *parent)
+    : QObject(parent), documentPath_(documentPath), mainFile_(mainFile), commandsFile_(commandsFile)
+{
+    qRegisterMetaType<StructureEntry>();
+    worker_ = std::thread([this] { run(); });
+}
+
+TThreadStructure::~TThreadStructure()
+{
+    terminated_ = true;
+    AbortScan();
+    wakeUp_.release();
+    worker_.join();
+}
+
+void TThreadStructure::setDocument(const QString &documentPath, const QString &mainFile)
+{
+    if (scanning())
+        return;
+    documentPath_ = documentPath;
+    mainFile_ = mainFile;
+}
+
+void TThreadStructure::setSnapshot(QByteArray utf8)
+{
+    if (!scanning())
+        snapshot_ = std::move(utf8);
+}
+
+void TThreadStructure::StartScan()
+{
+    if (scanning())
+        throw std::logic_error("Trying to scan while another scan is progressing");
+    serial_ = quint16(serial_ + 1);
+    abort_ = false;
+    scanning_ = true;
+    wakeUp_.release();
+}
+
+void TThreadStructure::AbortScan(int timeoutMs)
+{
+    if (scanning()) {
+        // A new serial at once, so that what the aborted scan sends while
+        // events are processed below is dropped too.
+        serial_ = quint16(serial_ + 1);
+        abort_ = true;
+        QElapsedTimer timer;
+        timer.start();
+        while (scanning() && timer.elapsed() < timeoutMs) {
+            if (QThread::currentThread() == thread())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+            QThread::usleep(200);
+        }
+    }
+    serial_ = quint16(serial_ + 1);
+}
+
+void TThreadStructure::run()
+{
+    for (;;) {
+        wakeUp_.acquire();
+        if (terminated_)
+            break;
+        if (scanning_)
+            scanOnce(serial_);
+    }
+    scanning_ = false;
+}
+
+void TThreadStructure::scanOnce(quint16 serial)
+{
+    QStringList commands;
+    QFile file(commandsFile_);
+    if (file.open(QIODevice::ReadOnly))
+        commands = SplitStructureCommands(QString::fromUtf8(file.readAll()));
+    if (!commands.isEmpty()) {
+        QStringList captions;
+        StructureScanOptions options;
+        options.abort = &abort_;
+        options.keepEntries = false;
+        options.onEntry = [&](const StructureEntry &entry) {
+            captions.append(entry.caption);
+            deliverEntry(serial, entry, entry.parent >= 0 ? captions.value(entry.parent) : QString());
+        };
+        StructureScanner scanner(commands, documentPath_, mainFile_, options);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QByteArray &text = snapshot_;
+        for (qsizetype at = 0; at < text.size() && !abort_ && !terminated_; at += PieceBytes)
+            {
+            const QString piece = decoder.decode(QByteArrayView(text).sliced(at, qMin(PieceBytes, text.size() - at)));
+            scanner.addText(piece);
+        }
+        if (!abort_ && !terminated_)
+            scanner.finish();
+    }
+    snapshot_ = QByteArray();
+    scanning_ = false;
+    deliverDone(serial);
+}
+
+void TThreadStructure::deliverEntry(quint16 serial, const StructureEntry &entry, const QString &parentCaption)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, entry, parentCaption] {
+            if (serial == serial_)
+                Q_EMIT OnNode(entry, parentCaption);
+        },
+        Qt::QueuedConnection);
+}
+
+void TThreadStructure::deliverDone(quint16 serial)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (serial == serial_)
+                Q_EMIT OnDone();
+        },
+        Qt::QueuedConnection);
+}

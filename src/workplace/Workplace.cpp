@@ -1,0 +1,611 @@
+#include "Workplace.h"
+
+#include "ProjectFile.h"
+#include "TLog.h"
+#include "TextHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString upperExtension(const QString &pathOrExt)
+{
+    const QString name = QFileInfo(pathOrExt).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+QString fileNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// The name up to its last '.', without its folder.
+QString baseNameOf(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+// The folder of path with its trailing separator, as paths are kept.
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = QDir::fromNativeSeparators(path).lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+TStructureData fileRecord(const QString &path)
+{
+    TStructureData data;
+    data.Kind = nkFile;
+    data.FileName = path;
+    return data;
+}
+
+bool isProject(const WorkplaceNode *node)
+{
+    return node && !node->isRoot() && node->data.Kind == nkProject;
+}
+
+bool isFile(const WorkplaceNode *node)
+{
+    return node && !node->isRoot() && node->data.Kind == nkFile;
+}
+
+bool isUnchangedImplicitProject(const WorkplaceNode *node)
+{
+    return isProject(node) && !node->data.HasFile && !node->data.Modified;
+}
+
+} // namespace
+
+Workplace::Workplace(WorkplaceDocuments *documents, QObject *parent)
+    : QObject(parent), documents_(documents), model_(new WorkplaceModel(this))
+{
+    iconList_ = {QStringLiteral(".TVP"), QStringLiteral(".TEX"), QStringLiteral("Mainfile"), QStringLiteral("Folder"),
+                 QStringLiteral("General"), QStringLiteral("Desktop"), QStringLiteral("Folder")};
+    model_->setDropRules([](WorkplaceNode *dragged, WorkplaceNode *target) { return canDrop(dragged, target); },
+                         [this](WorkplaceNode *dragged, WorkplaceNode *target) { drop(dragged, target); });
+    connect(model_, &WorkplaceModel::projectRenamed, this, &Workplace::menusChanged);
+}
+
+int Workplace::ImageIndexForExtension(const QString &pathOrExt)
+{
+    const QString extension = pathOrExt.startsWith(QLatin1Char('.')) && !pathOrExt.contains(QLatin1Char('/'))
+        ? pathOrExt.toUpper()
+        : upperExtension(pathOrExt);
+    const qsizetype known = iconList_.indexOf(extension);
+    if (known >= 0)
+        return int(known);
+    iconList_.append(extension);
+    return int(iconList_.size() - 1);
+}
+
+WorkplaceNode *Workplace::findFileNode(const QString &path) const
+{
+    WorkplaceNode *found = nullptr;
+    root()->walk([&](WorkplaceNode *node) {
+        if (!node->isRoot() && node->data.FileName.compare(path, Qt::CaseInsensitive) == 0
+            && node->data.Kind == nkFile)
+            found = node;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QString Workplace::projectFileNameFor(const QString &path) const
+{
+    return folderOf(path) + baseNameOf(path) + QStringLiteral(".tvp");
+}
+
+WorkplaceNode *Workplace::addProjectNode(const QString &caption, const QString &path, bool hasFile)
+{
+    TStructureData data;
+    data.Kind = nkProject;
+    data.FileName = projectFileNameFor(path);
+    data.Position = -1;
+    data.HasFile = hasFile;
+    data.Serial = quint32(model_->nodeCount());
+    WorkplaceNode *project = model_->addNode(root(), caption, WorkplaceImage::Folder, data);
+    model_->setExpanded(project, true);
+    model_->setExpanded(root(), true);
+    return project;
+}
+
+WorkplaceNode *Workplace::addFileNode(WorkplaceNode *parent, const QString &path, int image)
+{
+    TStructureData data = fileRecord(path);
+    data.Serial = quint32(model_->nodeCount());
+    return model_->addNode(parent, fileNameOf(path), image, data);
+}
+
+WorkplaceNode *Workplace::AddDocumentToWorkplace(const QString &path)
+{
+    if (WorkplaceNode *existing = findFileNode(path)) {
+        Q_EMIT selectRequested(existing);
+        model_->setExpanded(existing, true);
+        return existing;
+    }
+    WorkplaceNode *project = addProjectNode(QStringLiteral("Project ") + baseNameOf(path), path, false);
+    const bool tex = upperExtension(path) == QLatin1String(".TEX");
+    WorkplaceNode *node = addFileNode(project, path, tex ? WorkplaceImage::MainFile : ImageIndexForExtension(path));
+    node->data.Position = -1;
+    model_->setExpanded(project, true);
+    if (tex) {
+        // The database beside the document, whatever the case of its
+        // extension on a file system that tells cases apart.
+        const QDir dir(QFileInfo(path).absolutePath());
+        const QString wanted = baseNameOf(path) + QStringLiteral(".bib");
+        const QStringList candidates = dir.entryList({baseNameOf(path) + QStringLiteral(".*")}, QDir::Files);
+        for (const QString &candidate : candidates)
+            if (candidate.compare(wanted, Qt::CaseInsensitive) == 0) {
+                addFileNode(project, folderOf(path) + candidate, ImageIndexForExtension(QStringLiteral(".BIB")));
+                break;
+            }
+    }
+    return node;
+}
+
+bool Workplace::OpenProject(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        dialogs_.error(QStringLiteral("The file ") + path + QStringLiteral(" does not exist!"));
+        return true;
+    }
+    if (FindOpenProject(path)) {
+        dialogs_.error(QStringLiteral("The project ") + path + QStringLiteral(" is already open!"));
+        return true;
+    }
+    if (upperExtension(path) != QLatin1String(".TVP"))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs_.error(QStringLiteral("Error reading project \"") + path + QStringLiteral("\": \n\rMessage: ")
+                       + file.errorString());
+        return true;
+    }
+    const ProjectFile::Contents contents = ProjectFile::parse(file.readAll());
+    if (contents.legacy) {
+        ReadLegacyProject(path);
+        return true;
+    }
+    Q_EMIT lastDirChanged(QFileInfo(path).absolutePath());
+    Q_EMIT fileRegistered(path);
+    WorkplaceNode *project = addProjectNode(contents.caption, path, true);
+    WorkplaceNode *cursor = project;
+    QString mainPath;
+    for (const ProjectFile::Step &step : contents.steps) {
+        if (step.up) {
+            // The cursor never climbs above its project.
+            if (cursor != project)
+                cursor = cursor->parent();
+            continue;
+        }
+        WorkplaceNode *node = nullptr;
+        WorkplaceNode *open = nullptr;
+        const bool isOpen = documents_->findDocument(step.path, &open);
+        project->walk([&](WorkplaceNode *below) {
+            if (below != project && isFile(below) && below->data.FileName.compare(step.path, Qt::CaseInsensitive) == 0)
+                node = below;
+            return node != nullptr;
+        });
+        if (node) {
+            // A file listed twice stays one node of the project.
+        } else if (isOpen && open && isUnchangedImplicitProject(open->parent())) {
+            // An open document keeps its window; its node joins the project
+            // and the implicit project it was opened in goes.
+            WorkplaceNode *formerParent = open->parent();
+            model_->moveNode(open, cursor);
+            node = open;
+            DeleteNodeTree(formerParent, false);
+        } else {
+            // A document of another saved or changed project, or an included
+            // file, stays where it is; this project gets a node of its own.
+            node = addFileNode(cursor, step.path, ImageIndexForExtension(step.path));
+            if (isOpen && !open)
+                documents_->attachDocument(step.path, node);
+        }
+        cursor = node;
+        if (step.main) {
+            model_->setImage(node, WorkplaceImage::MainFile);
+            mainPath = node->data.FileName;
+        } else {
+            model_->setImage(node, ImageIndexForExtension(step.path));
+        }
+    }
+    SetProjectMainFile(project, mainPath);
+    model_->setExpanded(project, true);
+    model_->sortChildren(project);
+    Q_EMIT paneWanted();
+    Q_EMIT menusChanged();
+    Q_EMIT fileRegistered(path);
+    return true;
+}
+
+void Workplace::ReadLegacyProject(const QString &path)
+{
+    Q_EMIT lastDirChanged(QFileInfo(path).absolutePath());
+    Q_EMIT fileRegistered(path);
+    WorkplaceNode *project = addProjectNode(QStringLiteral("Project ") + baseNameOf(path), path, true);
+    QString error;
+    QFile file(path);
+    ProjectFile::Legacy legacy;
+    if (!file.open(QIODevice::ReadOnly))
+        error = file.errorString();
+    else
+        ProjectFile::parseLegacy(file.readAll(), legacy, error);
+    for (qsizetype k = 0; k < legacy.files.size(); ++k) {
+        const bool main = legacy.mainNumber == k + 1;
+        WorkplaceNode *node =
+            addFileNode(project, legacy.files[k], main ? WorkplaceImage::MainFile : WorkplaceImage::Tex);
+        node->data.MainFile = legacy.mainPath;
+    }
+    model_->setExpanded(project, true);
+    model_->sortChildren(project);
+    Q_EMIT paneWanted();
+    Q_EMIT menusChanged();
+    if (!error.isEmpty()) {
+        LogError(QStringLiteral("Error reading project \"") + path + QStringLiteral("\". Message: ") + error);
+        dialogs_.error(QStringLiteral("Error reading project \"") + path + QStringLiteral("\": \n\rMessage: ")
+                       + error);
+    }
+}
+
+bool Workplace::writeProject(WorkplaceNode *node)
+{
+    QList<ProjectFile::Member> members;
+    for (const auto &child : node->children())
+        if (child->data.Kind == nkFile)
+            members.append({child->data.FileName, child->image == WorkplaceImage::MainFile});
+    QSaveFile file(node->data.FileName);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(ProjectFile::write(node->caption, members));
+        if (file.commit())
+            return true;
+    }
+    dialogs_.error(QStringLiteral("Error writing project \"") + node->data.FileName + QStringLiteral("\": \n\rMessage: ")
+                   + file.errorString());
+    return false;
+}
+
+bool Workplace::SaveProjectNode(WorkplaceNode *node)
+{
+    if (!isProject(node))
+        return false;
+    if (!node->data.HasFile) {
+        const QFileInfo current(node->data.FileName);
+        QString name = dialogs_.saveProjectName(current.absolutePath(), current.fileName());
+        if (name.isEmpty())
+            return false;
+        name = DefaultExtension(name, QStringLiteral(".tvp"));
+        if (QFileInfo::exists(name)
+            && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
+            return false;
+        node->data.FileName = name;
+    }
+    if (!writeProject(node))
+        return false;
+    TStructureData fresh;
+    fresh.Kind = nkProject;
+    fresh.FileName = node->data.FileName;
+    fresh.HasFile = true;
+    node->data = fresh;
+    Q_EMIT statusMessage(QStringLiteral("Project saved successfully."));
+    Q_EMIT menusChanged();
+    return true;
+}
+
+void Workplace::SaveProject(WorkplaceNode *selected)
+{
+    if (!isProject(selected))
+        return;
+    if (SaveProjectNode(selected))
+        Q_EMIT fileRegistered(selected->data.FileName);
+}
+
+void Workplace::SaveProjectAs(WorkplaceNode *selected)
+{
+    if (!isProject(selected))
+        return;
+    const bool hadFile = selected->data.HasFile;
+    selected->data.HasFile = false;
+    if (SaveProjectNode(selected))
+        Q_EMIT fileRegistered(selected->data.FileName);
+    else
+        selected->data.HasFile = hadFile; // a cancelled save leaves the project as it was
+}
+
+void Workplace::CloseProject(WorkplaceNode *node)
+{
+    if (!isProject(node))
+        return;
+    if (node->data.Modified
+        && dialogs_.question(QStringLiteral("Save project ") + node->caption + QStringLiteral("?"), false)
+            == Dialogs::Yes)
+        SaveProjectNode(node);
+    DeleteNodeTree(node, true);
+    Q_EMIT menusChanged();
+}
+
+QString Workplace::MainFileOf(const QString &path) const
+{
+    QString mainFile;
+    root()->walk([&](WorkplaceNode *node) {
+        if (isFile(node) && node->data.FileName == path && !node->data.MainFile.isEmpty())
+            mainFile = node->data.MainFile;
+        return !mainFile.isEmpty();
+    });
+    return mainFile;
+}
+
+WorkplaceNode *Workplace::FindOpenProject(const QString &path) const
+{
+    for (const auto &child : root()->children())
+        if (child->data.Kind == nkProject && child->data.FileName == path)
+            return child.get();
+    return nullptr;
+}
+
+void Workplace::SetProjectMainFile(WorkplaceNode *node, const QString &path)
+{
+    if (!node)
+        return;
+    node->walk([&path](WorkplaceNode *below) {
+        if (isFile(below))
+            below->data.MainFile = path;
+        return false;
+    });
+}
+
+WorkplaceNode *Workplace::ProjectOf(WorkplaceNode *node)
+{
+    for (; node && !node->isRoot(); node = node->parent())
+        if (node->data.Kind == nkProject)
+            return node;
+    return nullptr;
+}
+
+void Workplace::ClearMainFileMarks(WorkplaceNode *node)
+{
+    if (!node)
+        return;
+    node->walk([this](WorkplaceNode *below) {
+        if (isFile(below) && below->image == WorkplaceImage::MainFile)
+            model_->setImage(below, WorkplaceImage::Tex);
+        return false;
+    });
+}
+
+void Workplace::deleteVisit(WorkplaceNode *node, bool closeDocuments)
+{
+    for (int i = node->childCount() - 1; i >= 0; --i)
+        deleteVisit(node->child(i), closeDocuments);
+    if (closeDocuments && !documents_->shuttingDown() && !node->data.FileName.isEmpty()
+        && node->data.Kind != nkProject && documents_->findDocument(node->data.FileName, nullptr))
+        documents_->closeDocument(node->data.FileName);
+}
+
+void Workplace::DeleteNodeTree(WorkplaceNode *node, bool closeDocuments)
+{
+    if (!node || node->isRoot())
+        return;
+    deleteVisit(node, closeDocuments);
+    model_->removeNode(node);
+}
+
+void Workplace::ReleaseDocumentNode(WorkplaceNode *node)
+{
+    if (!node || node->isRoot())
+        return;
+    clearStructure(node);
+    WorkplaceNode *parent = node->parent();
+    if (isUnchangedImplicitProject(parent))
+        DeleteNodeTree(parent, false);
+}
+
+Workplace::Offers Workplace::offersFor(WorkplaceNode *selected) const
+{
+    Offers offers;
+    if (!selected || selected->isRoot())
+        return offers;
+    offers.projectCommands = selected->data.Kind == nkProject;
+    offers.fileCommands = selected->data.Kind == nkFile && selected->level() == 2;
+    offers.newBibItem = selected->data.Kind == nkBibType;
+    offers.deleteBibItem = selected->data.Kind == nkBibEntry;
+    return offers;
+}
+
+void Workplace::AddFile(WorkplaceNode *selected)
+{
+    if (!isProject(selected))
+        return;
+    const QString path = dialogs_.addFileName(QString());
+    if (path.isEmpty())
+        return;
+    Q_EMIT lastDirChanged(QFileInfo(path).absolutePath());
+    addFileNode(selected, path, ImageIndexForExtension(path));
+    selected->data.Modified = true;
+    model_->expandAll();
+    model_->sortChildren(root(), true);
+    Q_EMIT menusChanged();
+}
+
+void Workplace::RemoveFile(WorkplaceNode *selected)
+{
+    if (!selected)
+        return;
+    if (selected->isRoot()) {
+        dialogs_.error(QStringLiteral("You can't remove the root!"));
+        return;
+    }
+    WorkplaceNode *project = ProjectOf(selected);
+    if (dialogs_.question(QStringLiteral("Remove file ") + selected->caption + QStringLiteral(" from project?"), false)
+        != Dialogs::Yes)
+        return;
+    if (selected->image == WorkplaceImage::MainFile)
+        SetProjectMainFile(project, QString());
+    if (project)
+        project->data.Modified = true;
+    DeleteNodeTree(selected, false);
+    Q_EMIT menusChanged();
+}
+
+void Workplace::SetMainFile(WorkplaceNode *selected)
+{
+    if (!selected || selected->isRoot())
+        return;
+    WorkplaceNode *project = ProjectOf(selected);
+    if (!project)
+        return;
+    ClearMainFileMarks(project);
+    model_->setImage(selected, WorkplaceImage::MainFile);
+    SetProjectMainFile(project, selected->data.FileName);
+    project->data.Modified = true;
+    Q_EMIT menusChanged();
+}
+
+void Workplace::saveChangedProjects()
+{
+    for (int i = 0; i < root()->childCount(); ++i) {
+        WorkplaceNode *project = root()->child(i);
+        if (isProject(project) && project->data.Modified)
+            SaveProjectNode(project);
+    }
+}
+
+QStringList Workplace::projectsToReopen() const
+{
+    QStringList projects;
+    for (const auto &child : root()->children())
+        if (isProject(child.get()) && (child->data.HasFile || child->data.Modified))
+            projects.append(child->data.FileName);
+    return projects;
+}
+
+void Workplace::closeProjectsAtExit()
+{
+    for (int i = root()->childCount() - 1; i >= 0; --i) {
+        if (i >= root()->childCount())
+            continue;
+        WorkplaceNode *project = root()->child(i);
+        if (isProject(project) && (project->data.HasFile || project->data.Modified))
+            CloseProject(project);
+    }
+}
+
+void Workplace::closeAllProjects()
+{
+    for (int i = root()->childCount() - 1; i >= 0; --i)
+        if (i < root()->childCount())
+            DeleteNodeTree(root()->child(i), true);
+}
+
+bool Workplace::canDrop(WorkplaceNode *dragged, WorkplaceNode *target)
+{
+    if (!dragged || !target || dragged->isRoot() || target->isRoot() || dragged == target)
+        return false;
+    if (dragged->data.Kind == nkFile && target->data.Kind == nkProject)
+        return true;
+    return dragged->data.Kind == nkBibEntry && target->data.Kind == nkBibType;
+}
+
+void Workplace::drop(WorkplaceNode *dragged, WorkplaceNode *target)
+{
+    if (!canDrop(dragged, target) || dragged->data.Kind != nkFile)
+        return; // BIB entries are moved by the BIB window
+    WorkplaceNode *formerParent = dragged->parent();
+    if (dragged->level() == 2) {
+        if (formerParent == target)
+            return;
+        model_->moveNode(dragged, target);
+        if (dragged->image == WorkplaceImage::MainFile)
+            model_->setImage(dragged, ImageIndexForExtension(dragged->caption));
+    } else {
+        TStructureData copy;
+        copy.Level = dragged->data.Level;
+        copy.IncludeFile = dragged->data.IncludeFile;
+        copy.FileName = dragged->data.FileName;
+        copy.Position = dragged->data.Position;
+        copy.Kind = dragged->data.Kind;
+        copy.MainFile = dragged->data.MainFile;
+        copy.Serial = quint32(model_->nodeCount());
+        model_->addNode(target, dragged->caption, dragged->image, copy);
+    }
+    target->data.Modified = true;
+    if (isProject(formerParent)) {
+        if (formerParent->data.HasFile || formerParent->childCount() > 0)
+            formerParent->data.Modified = true;
+        else
+            DeleteNodeTree(formerParent, false);
+    }
+    Q_EMIT menusChanged();
+}
+
+void Workplace::clearStructure(WorkplaceNode *fileNode)
+{
+    if (!fileNode)
+        return;
+    for (int i = fileNode->childCount() - 1; i >= 0; --i)
+        DeleteNodeTree(fileNode->child(i), false);
+}
+
+WorkplaceNode *Workplace::insertStructureEntry(WorkplaceNode *fileNode, const StructureEntry &entry,
+                                               const QString &parentCaption)
+{
+    if (!fileNode || entry.kind == StructureEntry::Kind::Root)
+        return nullptr;
+    WorkplaceNode *parent = nullptr;
+    fileNode->walk([&](WorkplaceNode *node) {
+        if (node->caption.compare(parentCaption, Qt::CaseInsensitive) == 0)
+            parent = node;
+        return parent != nullptr;
+    });
+    if (!parent)
+        return nullptr;
+    TStructureData data;
+    data.Level = entry.level;
+    data.Position = qint32(entry.position);
+    data.Serial = quint32(model_->nodeCount());
+    int image = WorkplaceImage::Folder;
+    if (entry.kind == StructureEntry::Kind::Section) {
+        data.Kind = nkSection;
+    } else {
+        data.Kind = nkFile;
+        data.IncludeFile = entry.includeFile;
+        data.FileName = entry.includeFile;
+        data.MainFile = entry.mainFile;
+        image = ImageIndexForExtension(entry.caption);
+    }
+    WorkplaceNode *node = model_->addNode(parent, entry.caption, image, data);
+    if (!fileNode->expanded)
+        model_->setExpanded(fileNode, true);
+    return node;
+}
+
+WorkplaceNode *Workplace::nodeAtCaret(WorkplaceNode *fileNode, int caret)
+{
+    if (!fileNode)
+        return nullptr;
+    WorkplaceNode *best = nullptr;
+    WorkplaceNode *previousSection = nullptr;
+    WorkplaceNode *result = nullptr;
+    bool decided = false;
+    fileNode->walk([&](WorkplaceNode *node) {
+        if (!best || node->data.Position > best->data.Position)
+            best = node;
+        if (node != fileNode && node->data.Kind == nkSection) {
+            if (node->data.Position >= caret) {
+                result = previousSection ? previousSection : fileNode;
+                decided = true;
+                return true;
+            }
+            previousSection = node;
+        }
+        return false;
+    });
+    if (decided)
+        return result;
+    return best && best->data.Position < caret ? best : nullptr;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "StructureScan.h"
+#include "WorkplaceModel.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// What the workplace needs of the open document windows. Windows are found
+// by path; the tree never holds a window.
+class WorkplaceDocuments
+{
+public:
+    virtual ~WorkplaceDocuments() = default;
+    // Whether a window shows path (FindDocument); its node goes to *node.
+    virtual bool findDocument(const QString &path, WorkplaceNode **node) const = 0;
+    virtual void attachDocument(const QString &path, WorkplaceNode *node) = 0;
+    // Clears the window's node and closes it the normal way, which may ask
+    // to save it (and may be cancelled by the user).
+    virtual void closeDocument(const QString &path) = 0;
+    virtual bool shuttingDown() const = 0;
+};
+
+// The projects of the workplace tree: implicit projects of opened
+// documents, project files, main files, the project commands and the
+// outline entries below documents. Questions and messages go through
+// Dialogs, so tests answer them.
+class Workplace : public QObject
+{
+    Q_OBJECT
+public:
+    struct Dialogs
+    {
+        enum Answer { Yes, No, Cancel };
+        std::function<void(const QString &text)> error;
+        std::function<Answer(const QString &text, bool withCancel)> question;
+        // The "Save project" dialog; empty when cancelled.
+        std::function<QString(const QString &dir, const QString &name)> saveProjectName;
+        // The open dialog titled "Add file to project"; empty when cancelled.
+        std::function<QString(const QString &dir)> addFileName;
+    };
+
+    // Which project commands the selected node offers.
+    struct Offers
+    {
+        bool projectCommands = false; // Add File, Save, Save As, Close, Cleanup
+        bool fileCommands = false;    // Remove File, Set Main File
+        bool newBibItem = false;
+        bool deleteBibItem = false;
+    };
+
+    explicit Workplace(WorkplaceDocuments *documents, QObject *parent = nullptr);
+
+    WorkplaceModel *model() const { return model_; }
+    WorkplaceNode *root() const { return model_->root(); }
+    Dialogs &dialogs() { return dialogs_; }
+
+    WorkplaceNode *AddDocumentToWorkplace(const QString &path);
+    // False when path is not a project file (it is then opened as text).
+    bool OpenProject(const QString &path);
+    void ReadLegacyProject(const QString &path);
+    // True when the project file was written.
+    bool SaveProjectNode(WorkplaceNode *node);
+    void CloseProject(WorkplaceNode *node);
+    QString MainFileOf(const QString &path) const;
+    WorkplaceNode *FindOpenProject(const QString &path) const;
+    void SetProjectMainFile(WorkplaceNode *node, const QString &path);
+    static WorkplaceNode *ProjectOf(WorkplaceNode *node);
+    void ClearMainFileMarks(WorkplaceNode *node);
+    void DeleteNodeTree(WorkplaceNode *node, bool closeDocuments);
+    void ReleaseDocumentNode(WorkplaceNode *node);
+    // The image of an extension (".bib") or a path's extension; a new
+    // extension is added to IconList.
+    int ImageIndexForExtension(const QString &pathOrExt);
+    const QStringList &IconList() const { return iconList_; }
+    // The first file node whose file is path (case ignored), or none.
+    WorkplaceNode *findFileNode(const QString &path) const;
+
+    // Commands on the selected node.
+    Offers offersFor(WorkplaceNode *selected) const;
+    void AddFile(WorkplaceNode *selected);
+    void RemoveFile(WorkplaceNode *selected);
+    void SetMainFile(WorkplaceNode *selected);
+    void SaveProject(WorkplaceNode *selected);
+    void SaveProjectAs(WorkplaceNode *selected);
+    // Save All's first step: every changed project is saved.
+    void saveChangedProjects();
+    // Saved or changed projects, which the reopen list names at exit.
+    QStringList projectsToReopen() const;
+    // At exit, after the documents are closed: every saved or changed
+    // project, last first.
+    void closeProjectsAtExit();
+    // Close All: every project with its documents, last first.
+    void closeAllProjects();
+
+    // Drag and drop inside the tree.
+    static bool canDrop(WorkplaceNode *dragged, WorkplaceNode *target);
+    void drop(WorkplaceNode *dragged, WorkplaceNode *target);
+
+    // The outline of a document below its file node.
+    void clearStructure(WorkplaceNode *fileNode);
+    // OnNode: hangs a copy of the entry below the first node in fileNode's
+    // subtree captioned parentCaption (case ignored); none when there is no
+    // such node or the entry is the root. Returns the node made.
+    WorkplaceNode *insertStructureEntry(WorkplaceNode *fileNode, const StructureEntry &entry,
+                                        const QString &parentCaption);
+    // The section (or the file node) that starts last before the caret.
+    static WorkplaceNode *nodeAtCaret(WorkplaceNode *fileNode, int caret);
+
+Q_SIGNALS:
+    void statusMessage(const QString &text);
+    void fileRegistered(const QString &path); // enter in the reopen list
+    void lastDirChanged(const QString &dir);
+    void paneWanted();                        // make the workplace pane visible
+    void menusChanged();                      // the menu enabling may differ now
+    void selectRequested(WorkplaceNode *node);
+
+private:
+    WorkplaceNode *addProjectNode(const QString &caption, const QString &path, bool hasFile);
+    WorkplaceNode *addFileNode(WorkplaceNode *parent, const QString &path, int image);
+    QString projectFileNameFor(const QString &path) const;
+    void deleteVisit(WorkplaceNode *node, bool closeDocuments);
+    bool writeProject(WorkplaceNode *node);
+
+    WorkplaceDocuments *documents_;
+    WorkplaceModel *model_;
+    Dialogs dialogs_;
+    QStringList iconList_;
+};

@@ -1,0 +1,14 @@
+#include "WorkplaceNode.h"
+
+WorkplaceNode::WorkplaceNode(WorkplaceNode *parent, const QString &caption_, int image_, const TStructureData &data_)
+    : caption(caption_), image(image_), data(data_), parent_(parent)
+{
+}
+
+int WorkplaceNode::level() const
+{
+    int level = 0;
+    for (const WorkplaceNode *node = parent_; node; node = node->parent_)
+        ++level;
+    return level;
+}
