@@ -22,6 +22,17 @@ inline constexpr char EditSelectAll[] = "mnuEditSelectAll";
 inline constexpr char EditWordWrap[] = "mnuEditWordWrap";
 
 inline constexpr char ShowStructure[] = "mnuShowStructure";
+inline constexpr char ViewBuildStructure[] = "mnuViewBuildStructure";
+
+inline constexpr char ProjectAdd[] = "mnuProjectAdd";
+inline constexpr char ProjectRemove[] = "mnuProjectRemove";
+inline constexpr char ProjectMain[] = "mnuProjectMain";
+inline constexpr char ProjectSave[] = "mnuProjectSave";
+inline constexpr char ProjectSaveAs[] = "mnuProjectSaveAs";
+inline constexpr char ProjectClose[] = "mnuProjectClose";
+inline constexpr char ProjectCleanup[] = "mnuProjectCleanup";
+inline constexpr char ProjectNewBib[] = "mnuProjectNewBib";
+inline constexpr char ProjectDelBib[] = "mnuProjectDelBib";
 inline constexpr char AutoHideStructure[] = "mnuAutoHideStructure";
 
 inline constexpr char WindowTileHorz[] = "mnuWindowTileHorz";
@@ -38,6 +49,7 @@ inline constexpr char MenuFile[] = "mnuFile";
 inline constexpr char MenuReopen[] = "mnuFileReopen";
 inline constexpr char MenuEdit[] = "mnuEdit";
 inline constexpr char MenuView[] = "mnuView";
+inline constexpr char MenuProject[] = "mnuProject";
 inline constexpr char MenuTeX[] = "mnuTeX";
 inline constexpr char MenuMakro[] = "mnuMakro";
 inline constexpr char MenuWindow[] = "mnuWindow";

@@ -130,6 +130,12 @@ void TMainForm::createMenus()
                                                   "moved to the left border of Tavrel 2000."));
     autoHide->setCheckable(true);
     connect(autoHide, &QAction::triggered, this, [this](bool on) { CoolBar2->setAutoHide(on); });
+    QAction *build = addCommand(view, ActionIds::ViewBuildStructure, QStringLiteral("&Build Structure"),
+                                QStringLiteral("Build the structure tree for the current document."));
+    build->setVisible(false);
+    connect(build, &QAction::triggered, this, &TMainForm::RebuildActiveStructure);
+
+    createProjectMenu(bar);
 
     // Filled from the program and macro lists; empty menus stay disabled.
     QMenu *tex = bar->addMenu(QStringLiteral("&TeX"));

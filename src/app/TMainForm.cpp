@@ -15,6 +15,8 @@
 #include "TLog.h"
 #include "TMDIChild.h"
 #include "TSplash.h"
+#include "Workplace.h"
+#include "WorkplaceIcons.h"
 #include "TTipDialog.h"
 #include "UserFolder.h"
 #include "UserSymbolToolbar.h"
@@ -61,12 +63,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     options_.load(SettingsStore());
     documents_ = new DocumentManager(this, this);
     connect(documents_, &DocumentManager::activeDocumentChanged, this, &TMainForm::UpdateTitle);
+    createWorkplace();
     createMenus();
     createToolbar();
     readWindowSettings();
 
     ProgramDir = AppPaths::programDir();
     UserDir = AppPaths::userDir();
+    setWorkplaceIcons();
     SettingsStore store;
     store.writeString(QStringLiteral("Path"), ProgramDir);
 
@@ -127,6 +131,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // The document windows outlive this body (they go with the widget
+    // tree); what they would tell the document manager and this window on
+    // their way out must not reach either.
+    delete std::exchange(documents_, nullptr);
     SettingsStore().writeBool(QStringLiteral("debug"), TLog::instance().debug());
     TLog::instance().setFileName(QString());
     ErrorReport::instance().setCloser({});
@@ -301,6 +309,7 @@ bool TMainForm::FormClose()
         Closing = false;
         return false;
     }
+    workplace_->closeProjectsAtExit();
     return true;
 }
 
@@ -335,8 +344,9 @@ void TMainForm::writeWindowSettings()
 
     store.writeList(QStringLiteral("Quickload"), recentFiles_.paths());
 
-    // Open documents, the active one last so that it is reopened last.
-    QStringList openFiles;
+    // Saved and changed projects first, so that their documents join them
+    // when reopened; then the documents, the active one last.
+    QStringList openFiles = workplace_->projectsToReopen();
     const QList<TMyForm *> windows = documents_->documents();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (!(*it)->MyFilename().contains(QLatin1String("NONAME")))
@@ -438,25 +448,6 @@ bool TMainForm::wordWrap() const
 QAction *TMainForm::action(const char *id) const
 {
     return findChild<QAction *>(QLatin1String(id));
-}
-
-QTreeWidgetItem *TMainForm::AddDocumentToWorkplace(const QString &)
-{
-    return nullptr; // the workplace tree fills this in
-}
-
-void TMainForm::ReleaseDocumentNode(TMyForm *)
-{
-}
-
-bool TMainForm::OpenProject(const QString &)
-{
-    return false; // until projects exist, a project file opens as text
-}
-
-QString TMainForm::MainFileOf(const QString &) const
-{
-    return {};
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
+
 class DocumentManager;
 class InstanceServer;
 class OutputPane;
@@ -14,6 +16,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class QSplitter;
 class QTabBar;
 class QTimer;
@@ -21,6 +24,8 @@ class TfrmURLError;
 class TSplash;
 class TTipDialog;
 class UserSymbolToolbar;
+class Workplace;
+class WorkplaceIcons;
 class WorkplacePane;
 
 // The main window: creates and coordinates the panes, menus and dialogs,
@@ -85,10 +90,12 @@ public:
     bool closing() const override { return Closing; }
     bool wordWrap() const override;
     void RegisterFile(const QString &path) override;
-    QTreeWidgetItem *AddDocumentToWorkplace(const QString &path) override;
+    WorkplaceNode *AddDocumentToWorkplace(const QString &path) override;
     void ReleaseDocumentNode(TMyForm *window) override;
     bool OpenProject(const QString &path) override;
     QString MainFileOf(const QString &path) const override;
+    Workplace *workplace() const override { return workplace_; }
+    QString structureCommandsFile() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,6 +106,12 @@ protected:
 
 private:
     void createPanes();
+    void createWorkplace();
+    void setWorkplaceIcons();
+    void createProjectMenu(QMenuBar *bar);
+    void updateProjectActions(WorkplaceNode *node);
+    void TreeView1DblClick(WorkplaceNode *node);
+    void RebuildActiveStructure();
     void createMenus();
     void createToolbar();
     void createStatusBar();
@@ -137,6 +150,9 @@ private:
     QTimer *Timer2;
     UserSymbolToolbar *ToolBarUser;
     DocumentManager *documents_;
+    Workplace *workplace_ = nullptr;
+    std::unique_ptr<WorkplaceIcons> icons_;
+    QMenu *AdvPopupWorkplace = nullptr;
     TSplash *splash_ = nullptr;
     TfrmURLError *frmURLError_ = nullptr;
     TTipDialog *tipDialog_ = nullptr;

@@ -1,11 +1,12 @@
 #include "WorkplacePane.h"
 
+#include "WorkplaceTreeView.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 WorkplacePane::WorkplacePane(QSplitter *splitter, QWidget *overlayHost)
@@ -16,9 +17,7 @@ WorkplacePane::WorkplacePane(QSplitter *splitter, QWidget *overlayHost)
     header->setObjectName(QStringLiteral("panelProject"));
     header->setStyleSheet(QStringLiteral("QLabel { background: palette(dark); color: palette(bright-text);"
                                          " padding: 3px; font-weight: bold; }"));
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
+    TreeView1 = new WorkplaceTreeView(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -5,7 +5,7 @@
 class QLabel;
 class QSplitter;
 class QTimer;
-class QTreeWidget;
+class WorkplaceTreeView;
 
 // The workplace pane on the left: the header "Project Manager" above the
 // workplace tree. It remembers its width and can hide itself at the left
@@ -19,7 +19,7 @@ public:
     // which it floats while it hides itself.
     WorkplacePane(QSplitter *splitter, QWidget *overlayHost);
 
-    QTreeWidget *TreeView1;
+    WorkplaceTreeView *TreeView1;
 
     int rememberedWidth() const { return rememberedWidth_; }
     void setRememberedWidth(int width) { rememberedWidth_ = width; }

@@ -6,8 +6,9 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QTabBar;
-class QTreeWidgetItem;
+class WorkplaceNode;
 class TMyForm;
+class Workplace;
 struct Options;
 
 // What the document windows need from the main window. The main window
@@ -33,10 +34,13 @@ public:
 
     virtual void RegisterFile(const QString &path) = 0;
 
-    // Workplace tree. AddDocumentToWorkplace returns the document's node or
-    // none; OpenProject returns false when projects cannot be opened.
-    virtual QTreeWidgetItem *AddDocumentToWorkplace(const QString &path) = 0;
+    // Workplace tree. AddDocumentToWorkplace returns the document's node;
+    // OpenProject returns false when the file is not a project file.
+    virtual WorkplaceNode *AddDocumentToWorkplace(const QString &path) = 0;
     virtual void ReleaseDocumentNode(TMyForm *window) = 0;
     virtual bool OpenProject(const QString &path) = 0;
     virtual QString MainFileOf(const QString &path) const = 0;
+    virtual Workplace *workplace() const = 0;
+    // The structure command list (UserDir + "Struct.txt").
+    virtual QString structureCommandsFile() const = 0;
 };

@@ -7,6 +7,8 @@
 #include "TLog.h"
 #include "TMDIChild.h"
 #include "TextHelpers.h"
+#include "Workplace.h"
+#include "WorkplaceLink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,7 +79,7 @@ DocumentManager::Dialogs defaultDialogs()
 } // namespace
 
 DocumentManager::DocumentManager(DocumentHost *host, QObject *parent)
-    : QObject(parent), host_(host), dialogs_(defaultDialogs())
+    : QObject(parent), host_(host), dialogs_(defaultDialogs()), link_(new WorkplaceLink(host, this))
 {
     connect(host_->documentTabs(), &QTabBar::currentChanged, this, &DocumentManager::TabControl1Change);
     connect(host_->documentArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
@@ -152,7 +154,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path)
     if (!opened) {
         LogStep(QStringLiteral("  open other file..."));
         LogStep(QStringLiteral("  add to project pane..."));
-        QTreeWidgetItem *node = host_->AddDocumentToWorkplace(path);
+        WorkplaceNode *node = host_->AddDocumentToWorkplace(path);
         if (TMyForm *open = FindDocument(path)) {
             selectTab(open);
             return open;
@@ -171,7 +173,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path)
     return result;
 }
 
-TMDIChild *DocumentManager::createTextWindow(const QString &path, QTreeWidgetItem *node)
+TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode *node)
 {
     auto *window = new TMDIChild(host_->documentArea(), path, node);
     LogStep(QStringLiteral("MDIChild.FormCreate."));
@@ -250,6 +252,11 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, QTreeWidgetIte
     if (options.autoSave)
         window->AutoSaveTimer->start();
     editor->setFocus();
+    link_->attachWindow(window);
+    if (extension == QLatin1String(".TEX") && options.scanStructure) {
+        LogStep(QStringLiteral("  Scanning structure..."));
+        link_->RebuildStructure(window);
+    }
     LogStep(QStringLiteral("Finished."));
     return window;
 }
@@ -292,6 +299,7 @@ void DocumentManager::MainEditChange(TMDIChild *window, bool caretOnly)
     ShowRow(window, window->MainEdit->caretRow());
     if (!caretOnly)
         UpdateModified(window);
+    link_->caretMoved(window);
     window->insertModeText = window->MainEdit->insertMode() ? QStringLiteral("INS") : QStringLiteral("OVR");
     if (window == activeDocument())
         host_->statusPanel(3)->setText(window->insertModeText);
@@ -373,6 +381,8 @@ bool DocumentManager::SaveDocument(TMyForm *window)
         return false;
     child->MainEdit->setModified(false);
     UpdateModified(child);
+    if (!host_->closing())
+        link_->RebuildStructure(child);
     UpdateMenuItems();
     return true;
 }
@@ -389,17 +399,21 @@ bool DocumentManager::SaveDocumentAs(TMDIChild *window)
     const QString oldName = window->MyFilename();
     window->setMyFilename(name);
     window->setWindowTitle(name);
-    window->node = host_->AddDocumentToWorkplace(name);
-    host_->setLastDir(QFileInfo(name).absolutePath());
     if (!WriteDocument(window)) {
         window->setMyFilename(oldName);
         window->setWindowTitle(oldName);
         return false;
     }
+    // The node follows the new name only once the file is written, so a
+    // failed write leaves the window where it was.
+    host_->ReleaseDocumentNode(window);
+    window->node = host_->AddDocumentToWorkplace(name);
+    host_->setLastDir(QFileInfo(name).absolutePath());
     window->MainEdit->setModified(false);
     UpdateModified(window);
     host_->RegisterFile(name);
     SetDocumentTabText(window, name);
+    link_->RebuildStructure(window);
     UpdateMenuItems();
     Q_EMIT activeDocumentChanged();
     return true;
@@ -420,6 +434,7 @@ void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
         }
     }
     Q_EMIT documentClosed();
+    link_->windowClosing(window);
     const int index = window->tabIndex;
     window->setMyFilename(QString());
     window->setWindowTitle(QString());
@@ -498,12 +513,16 @@ bool DocumentManager::closeAll()
 
 void DocumentManager::btnCloseAllClick()
 {
-    if (dialogs_.question(QStringLiteral("Close all windows?"), false) == Dialogs::Yes)
-        closeAll();
+    if (dialogs_.question(QStringLiteral("Close all windows?"), false) != Dialogs::Yes)
+        return;
+    host_->workplace()->closeAllProjects();
+    // Windows without a node in the tree close as well.
+    closeAll();
 }
 
 void DocumentManager::SaveallClick()
 {
+    host_->workplace()->saveChangedProjects();
     const QList<TMyForm *> windows = documents();
     for (TMyForm *window : windows)
         if (window->isModified())
@@ -573,6 +592,7 @@ void DocumentManager::UpdateMenuItems()
     for (const char *id : {ActionIds::WindowTileHorz, ActionIds::WindowTileVert, ActionIds::WindowCascade})
         enable(id, n > 1);
     enable(ActionIds::EditWordWrap, tex != nullptr);
+    enable(ActionIds::ViewBuildStructure, tex != nullptr);
     enable(ActionIds::EditUndo, tex && tex->MainEdit->isModified());
     enable(ActionIds::EditRedo, tex && tex->MainEdit->canRedo());
     const bool selection = tex && tex->MainEdit->selectionLength() > 0;

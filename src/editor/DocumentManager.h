@@ -9,7 +9,8 @@ class DocumentHost;
 class QCloseEvent;
 class TMDIChild;
 class TMyForm;
-class QTreeWidgetItem;
+class WorkplaceLink;
+class WorkplaceNode;
 
 // The life of the document windows: open, create, save, close, the tab row
 // of open documents and the enabling of the commands for the active window.
@@ -31,6 +32,7 @@ public:
     explicit DocumentManager(DocumentHost *host, QObject *parent = nullptr);
 
     Dialogs &dialogs() { return dialogs_; }
+    WorkplaceLink *workplaceLink() const { return link_; }
 
     // Opens the file or activates its window; "NONAME" names make new
     // empty documents. Returns the window, or none.
@@ -39,6 +41,8 @@ public:
     TMyForm *FindDocumentByTab(int index) const;
     QList<TMyForm *> documents() const; // in window order, the active one first
     TMyForm *activeDocument() const;
+    // Selects the window's tab and brings it to the front.
+    void activateDocument(TMyForm *window) { selectTab(window); }
 
     bool SaveDocument(TMyForm *window);
     bool SaveDocumentAs(TMDIChild *window);
@@ -74,7 +78,7 @@ Q_SIGNALS:
     void documentClosed();
 
 private:
-    TMDIChild *createTextWindow(const QString &path, QTreeWidgetItem *node);
+    TMDIChild *createTextWindow(const QString &path, WorkplaceNode *node);
     void selectTab(TMyForm *window);
     void TabControl1Change(int index);
     void formClose(TMDIChild *window, QCloseEvent *event);
@@ -85,5 +89,6 @@ private:
 
     DocumentHost *host_;
     Dialogs dialogs_;
+    WorkplaceLink *link_;
     bool switchingTab_ = false;
 };

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-TMDIChild::TMDIChild(QWidget *owner, const QString &fileName, QTreeWidgetItem *workplaceNode)
+TMDIChild::TMDIChild(QWidget *owner, const QString &fileName, WorkplaceNode *workplaceNode)
     : TMyForm(owner, fileName, -1, workplaceNode)
 {
     setObjectName(QStringLiteral("MDIChild"));

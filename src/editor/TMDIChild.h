@@ -5,13 +5,14 @@
 
 class EditorAdapter;
 class QTimer;
+class TThreadStructure;
 
 // A TeX or other text document in the editor.
 class TMDIChild : public TMyForm
 {
     Q_OBJECT
 public:
-    TMDIChild(QWidget *owner, const QString &fileName, QTreeWidgetItem *node);
+    TMDIChild(QWidget *owner, const QString &fileName, WorkplaceNode *node);
 
     bool isTeX() const override { return true; }
     bool isModified() const override { return modified; }
@@ -24,6 +25,8 @@ public:
 
     EditorAdapter *MainEdit;
     QTimer *AutoSaveTimer;
+    // The outline scanner, released with the window.
+    TThreadStructure *structure = nullptr;
     bool modified = false;
     bool creating = false;
     bool loading = false;

@@ -2,7 +2,7 @@
 
 #include <QMdiSubWindow>
 
-class QTreeWidgetItem;
+class WorkplaceNode;
 
 // Base of every document window: its file, its node in the workplace tree
 // and its tab in the tab row of open documents.
@@ -11,7 +11,7 @@ class TMyForm : public QMdiSubWindow
     Q_OBJECT
     Q_PROPERTY(QString MyFilename READ MyFilename WRITE setMyFilename)
 public:
-    TMyForm(QWidget *owner, const QString &fileName, int tabIndex, QTreeWidgetItem *node);
+    TMyForm(QWidget *owner, const QString &fileName, int tabIndex, WorkplaceNode *node);
 
     QString MyFilename() const { return myFilename_; }
     void setMyFilename(const QString &fileName) { myFilename_ = fileName; }
@@ -19,7 +19,7 @@ public:
     // Index of this window's tab; -1 before the tab exists and after it left.
     int tabIndex;
     // The document's node in the workplace tree, or none.
-    QTreeWidgetItem *node;
+    WorkplaceNode *node;
 
     virtual bool isTeX() const { return false; }
     virtual bool isModified() const = 0;

@@ -75,6 +75,8 @@ public:
     // extension is added to IconList.
     int ImageIndexForExtension(const QString &pathOrExt);
     const QStringList &IconList() const { return iconList_; }
+    // Asks the views to select the node.
+    void select(WorkplaceNode *node) { Q_EMIT selectRequested(node); }
     // The first file node whose file is path (case ignored), or none.
     WorkplaceNode *findFileNode(const QString &path) const;
 

@@ -6,6 +6,7 @@
 #include "TMainForm.h"
 #include "UserSymbolToolbar.h"
 #include "WorkplacePane.h"
+#include "WorkplaceTreeView.h"
 #include "ActionIds.h"
 #include "DocumentManager.h"
 

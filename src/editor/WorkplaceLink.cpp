@@ -1,0 +1,163 @@
+#include "WorkplaceLink.h"
+
+#include "DocumentHost.h"
+#include "DocumentManager.h"
+#include "EditorAdapter.h"
+#include "TMDIChild.h"
+#include "TThreadStructure.h"
+
+#include <QTimer>
+
+WorkplaceLink::WorkplaceLink(DocumentHost *host, DocumentManager *documents)
+    : QObject(documents), host_(host), documents_(documents)
+{
+}
+
+void WorkplaceLink::setWorkplace(Workplace *workplace)
+{
+    workplace_ = workplace;
+    connect(workplace_->model(), &WorkplaceModel::nodeAboutToBeRemoved, this, &WorkplaceLink::nodeRemoved);
+}
+
+bool WorkplaceLink::findDocument(const QString &path, WorkplaceNode **node) const
+{
+    TMyForm *window = documents_->FindDocument(path);
+    if (window && node)
+        *node = window->node;
+    return window != nullptr;
+}
+
+void WorkplaceLink::attachDocument(const QString &path, WorkplaceNode *node)
+{
+    if (TMyForm *window = documents_->FindDocument(path)) {
+        window->node = node;
+        orphans_.removeAll(window);
+    }
+}
+
+void WorkplaceLink::closeDocument(const QString &path)
+{
+    QPointer<TMyForm> window = documents_->FindDocument(path);
+    if (!window)
+        return;
+    window->node = nullptr;
+    window->close();
+    // The user may keep it (Cancel on the save question): it then needs a
+    // node of its own once the tree has settled.
+    if (window && !window->MyFilename().isEmpty() && !orphans_.contains(window)) {
+        orphans_.append(window);
+        scheduleRehome();
+    }
+}
+
+bool WorkplaceLink::shuttingDown() const
+{
+    return host_->closing();
+}
+
+void WorkplaceLink::nodeRemoved(WorkplaceNode *node)
+{
+    const QList<TMyForm *> windows = documents_->documents();
+    for (TMyForm *window : windows) {
+        if (window->node != node)
+            continue;
+        window->node = nullptr;
+        if (!host_->closing() && !orphans_.contains(window)) {
+            orphans_.append(window);
+            scheduleRehome();
+        }
+    }
+}
+
+void WorkplaceLink::scheduleRehome()
+{
+    if (rehomeQueued_)
+        return;
+    rehomeQueued_ = true;
+    QTimer::singleShot(0, this, &WorkplaceLink::rehome);
+}
+
+bool WorkplaceLink::anyScanRunning() const
+{
+    const QList<TMyForm *> windows = documents_->documents();
+    for (TMyForm *window : windows)
+        if (auto *child = qobject_cast<TMDIChild *>(window); child && child->structure && child->structure->scanning())
+            return true;
+    return false;
+}
+
+void WorkplaceLink::rehome()
+{
+    rehomeQueued_ = false;
+    // An outline being rebuilt may bring back the node of an included
+    // file; the documents wait for it.
+    if (anyScanRunning() || !workplace_)
+        return;
+    const QList<QPointer<TMyForm>> waiting = std::exchange(orphans_, {});
+    for (const QPointer<TMyForm> &window : waiting) {
+        if (!window || window->node || window->MyFilename().isEmpty() || host_->closing())
+            continue;
+        WorkplaceNode *node = workplace_->findFileNode(window->MyFilename());
+        if (!node)
+            node = workplace_->AddDocumentToWorkplace(window->MyFilename());
+        window->node = node;
+        if (auto *child = qobject_cast<TMDIChild *>(window.data()); child && node->childCount() == 0)
+            RebuildStructure(child);
+    }
+}
+
+void WorkplaceLink::attachWindow(TMDIChild *window)
+{
+    const QString mainFile = window->node ? window->node->data.MainFile : QString();
+    window->structure =
+        new TThreadStructure(mainFile, window->MyFilename(), host_->structureCommandsFile(), window);
+    connect(window->structure, &TThreadStructure::OnNode, this,
+            [this, window](const StructureEntry &entry, const QString &parentCaption) {
+                // A window that lost its node has no place for its outline.
+                if (workplace_ && window->node)
+                    if (WorkplaceNode *added = workplace_->insertStructureEntry(window->node, entry, parentCaption);
+                        added && added->data.Kind == nkFile)
+                        if (TMyForm *open = documents_->FindDocument(added->data.FileName); open && !open->node) {
+                            open->node = added;
+                            orphans_.removeAll(open);
+                        }
+            });
+    connect(window->structure, &TThreadStructure::OnDone, this, [this, window] {
+        if (window == documents_->activeDocument())
+            selectAtCaret(window);
+        if (!orphans_.isEmpty())
+            scheduleRehome();
+    });
+}
+
+void WorkplaceLink::RebuildStructure(TMDIChild *window)
+{
+    if (!workplace_ || !window->structure || window->structure->scanning())
+        return;
+    workplace_->clearStructure(window->node);
+    window->structure->setDocument(window->MyFilename(), window->node ? window->node->data.MainFile : QString());
+    window->structure->setSnapshot(window->MainEdit->utf8Text());
+    window->structure->StartScan();
+}
+
+void WorkplaceLink::caretMoved(TMDIChild *window)
+{
+    if (window->structure && !window->structure->scanning() && window == documents_->activeDocument())
+        selectAtCaret(window);
+}
+
+void WorkplaceLink::selectAtCaret(TMDIChild *window)
+{
+    if (!workplace_ || !window->node)
+        return;
+    if (WorkplaceNode *node = Workplace::nodeAtCaret(window->node, window->MainEdit->selectionStart())) {
+        workplace_->model()->setExpanded(node, true);
+        workplace_->select(node);
+    }
+}
+
+void WorkplaceLink::windowClosing(TMDIChild *window)
+{
+    if (window->structure)
+        window->structure->AbortScan();
+}
