@@ -573,8 +573,15 @@ WorkplaceNode *Workplace::insertStructureEntry(WorkplaceNode *fileNode, const St
         data.Kind = nkSection;
     } else {
         data.Kind = nkFile;
-        data.IncludeFile = entry.includeFile;
-        data.FileName = entry.includeFile;
+        // TeX reads a relative name from the main file's folder; the node
+        // keeps the full path, so the file opens and is found again.
+        QString file = entry.includeFile;
+        if (QFileInfo(file).isRelative()) {
+            const QString base = entry.mainFile.isEmpty() ? fileNode->data.FileName : entry.mainFile;
+            file = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(base).absolutePath() + QLatin1Char('/') + file));
+        }
+        data.IncludeFile = file;
+        data.FileName = file;
         data.MainFile = entry.mainFile;
         image = ImageIndexForExtension(entry.caption);
     }

@@ -395,6 +395,17 @@ TEST_F(WorkplaceTest, OutlineEntriesHangBelowTheirParentsAndTheCaretSelectsTheSe
         EXPECT_EQ(node->caption, c.expected) << c.caret;
     }
 
+    // An included file named relative to the main file's folder gets its
+    // full path.
+    StructureEntry chapter;
+    chapter.kind = StructureEntry::Kind::File;
+    chapter.caption = QStringLiteral("intro.tex");
+    chapter.includeFile = QStringLiteral("chapters/intro.tex");
+    chapter.mainFile = a;
+    WorkplaceNode *chapterNode = workplace.insertStructureEntry(fileNode, chapter, QStringLiteral("E"));
+    ASSERT_TRUE(chapterNode);
+    EXPECT_EQ(chapterNode->data.FileName, path(QStringLiteral("chapters/intro.tex")));
+
     // An entry whose parent is not found is dropped.
     StructureEntry orphan = entries.last();
     EXPECT_EQ(workplace.insertStructureEntry(fileNode, orphan, QStringLiteral("nowhere")), nullptr);
