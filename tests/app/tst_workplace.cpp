@@ -1,0 +1,189 @@
+// The workplace tree in the main window: outlines of open documents,
+// double-clicks on nodes, included files that open at their node, Save As
+// and documents whose node goes.
+#include "AppPaths.h"
+#include "DocumentManager.h"
+#include "EditorAdapter.h"
+#include "SettingsStore.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TestEnvironment.h"
+#include "Workplace.h"
+#include "WorkplacePane.h"
+#include "WorkplaceTreeView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+class WorkplaceWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<TMainForm> form_;
+    QStringList questions_;
+    QString saveName_;
+
+    DocumentManager *docs() const { return form_->documents(); }
+    Workplace *workplace() const { return form_->workplace(); }
+    QString path(const QString &name) const { return env_->home() + QLatin1Char('/') + name; }
+    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
+
+    static void writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static WorkplaceNode *child(WorkplaceNode *node, const QString &caption)
+    {
+        WorkplaceNode *found = nullptr;
+        if (node)
+            node->walk([&](WorkplaceNode *n) {
+                if (n != node && n->caption == caption)
+                    found = n;
+                return found != nullptr;
+            });
+        return found;
+    }
+    void doubleClick(WorkplaceNode *node) { Q_EMIT form_->workplacePane()->TreeView1->nodeDoubleClicked(node); }
+
+    // A main file that includes a chapter in a subfolder.
+    QString writeBook()
+    {
+        writeFile(path(QStringLiteral("book/chapters/one.tex")), "\\chapter{One}\n\\section{Inside}\n");
+        writeFile(path(QStringLiteral("book/main.tex")),
+                  "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\chapter{Two}\n"
+                  "\\section{Later}\nText.\n\\end{document}\n");
+        return path(QStringLiteral("book/main.tex"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        SettingsStore store;
+        store.writeBool(QStringLiteral("StartFirstTime"), false);
+        store.writeBool(QStringLiteral("ShowTips"), false);
+        writeFile(AppPaths::userDir() + QStringLiteral("/Struct.txt"), "\\part\r\n\\chapter\r\n\\section\r\n");
+        form_ = std::make_unique<TMainForm>(QStringList());
+        form_->createDialogs(nullptr);
+        form_->show();
+        QTRY_VERIFY(!TMainForm::FirstTime);
+        questions_.clear();
+        DocumentManager::Dialogs &d = docs()->dialogs();
+        d.question = [this](const QString &text, bool) {
+            questions_ << text;
+            return DocumentManager::Dialogs::Yes;
+        };
+        d.error = [this](const QString &text) { questions_ << text; };
+        d.saveFileName = [this](const QString &) { return saveName_; };
+        Workplace::Dialogs &w = workplace()->dialogs();
+        w.question = [this](const QString &text, bool) {
+            questions_ << text;
+            return Workplace::Dialogs::Yes;
+        };
+        w.error = [this](const QString &text) { questions_ << text; };
+    }
+
+    void cleanup()
+    {
+        docs()->dialogs().question = [](const QString &, bool) { return DocumentManager::Dialogs::No; };
+        workplace()->dialogs().question = [](const QString &, bool) { return Workplace::Dialogs::No; };
+        form_.reset();
+        env_.reset();
+    }
+
+    void outlineGrowsBelowTheDocumentAndASectionDoubleClickMovesTheCaret()
+    {
+        const QString main = writeBook();
+        QVERIFY(form_->CreateMDIChild(main));
+        TMDIChild *window = active();
+        QVERIFY(window && window->node);
+        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+        WorkplaceNode *include = child(window->node, QStringLiteral("one.tex"));
+        QVERIFY(include);
+        QCOMPARE(include->data.FileName, path(QStringLiteral("book/chapters/one.tex")));
+        QCOMPARE(child(window->node, QStringLiteral("Two"))->parent(), window->node);
+
+        WorkplaceNode *later = child(window->node, QStringLiteral("Later"));
+        doubleClick(later);
+        QCOMPARE(window->MainEdit->caretPosition(), later->data.Position);
+        QCOMPARE(window->MainEdit->selectionLength(), 0);
+        // The caret inside the section selects it in the tree.
+        window->MainEdit->setCaretPosition(later->data.Position + 3);
+        QTRY_COMPARE(form_->workplacePane()->TreeView1->selectedNode(), later);
+    }
+
+    void anIncludedFileOpensAtItsNodeAndCompilesTheMainFile()
+    {
+        const QString main = writeBook();
+        QVERIFY(form_->CreateMDIChild(main));
+        TMDIChild *mainWindow = active();
+        QTRY_VERIFY(child(mainWindow->node, QStringLiteral("one.tex")));
+        WorkplaceNode *include = child(mainWindow->node, QStringLiteral("one.tex"));
+        doubleClick(include);
+        TMDIChild *chapter = active();
+        QVERIFY(chapter && chapter != mainWindow);
+        QCOMPARE(chapter->node, include);
+        QCOMPARE(form_->MainFileOf(chapter->MyFilename()), main);
+        // The chapter's own outline hangs below its node.
+        QTRY_VERIFY(child(include, QStringLiteral("Inside")));
+
+        // Saving the main file rebuilds its outline; the chapter finds its
+        // new node there instead of leaving the tree.
+        mainWindow->MainEdit->setText(mainWindow->MainEdit->text() + QStringLiteral("\\chapter{Three}\n"));
+        QVERIFY(docs()->SaveDocument(mainWindow));
+        QTRY_VERIFY(child(mainWindow->node, QStringLiteral("Three")));
+        QTRY_VERIFY(chapter->node);
+        QCOMPARE(chapter->node->data.FileName, chapter->MyFilename());
+        QCOMPARE(form_->MainFileOf(chapter->MyFilename()), main);
+    }
+
+    void saveAsMovesTheDocumentToItsNewNode()
+    {
+        const QString main = writeBook();
+        QVERIFY(form_->CreateMDIChild(main));
+        TMDIChild *window = active();
+        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+        saveName_ = path(QStringLiteral("book/renamed"));
+        QVERIFY(docs()->SaveDocumentAs(window));
+        QCOMPARE(window->MyFilename(), path(QStringLiteral("book/renamed.tex")));
+        QCOMPARE(workplace()->root()->childCount(), 1); // the old implicit project went
+        QCOMPARE(window->node->data.FileName, window->MyFilename());
+        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+    }
+
+    void aDocumentWhoseNodeIsRemovedStaysInTheTree()
+    {
+        const QString main = writeBook();
+        QVERIFY(form_->CreateMDIChild(main));
+        TMDIChild *window = active();
+        WorkplaceNode *node = window->node;
+        workplace()->RemoveFile(node);
+        QCOMPARE(questions_, QStringList{QStringLiteral("Remove file main.tex from project?")});
+        QTRY_VERIFY(window->node);
+        QCOMPARE(window->node->data.FileName, main);
+        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+    }
+
+    void closingAWindowDuringItsScanEndsTheScan()
+    {
+        QByteArray big;
+        for (int i = 0; i < 100000; ++i)
+            big += "\\section{Part " + QByteArray::number(i) + "}\nSome text of the section.\n";
+        writeFile(path(QStringLiteral("big.tex")), big);
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("big.tex"))));
+        QPointer<TMDIChild> window = active();
+        QVERIFY(window->close());
+        QTRY_VERIFY(!window);
+        QCOMPARE(workplace()->root()->childCount(), 0);
+    }
+};
+
+QTEST_MAIN(WorkplaceWindowTest)
+#include "tst_workplace.moc"
