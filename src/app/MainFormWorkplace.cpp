@@ -216,3 +216,8 @@ QString TMainForm::structureCommandsFile() const
 {
     return UserDir + QStringLiteral("/Struct.txt");
 }
+
+QIcon TMainForm::documentIcon(const QString &path) const
+{
+    return icons_ ? icons_->icon(workplace_->ImageIndexForExtension(path)) : QIcon();
+}

@@ -96,6 +96,7 @@ public:
     QString MainFileOf(const QString &path) const override;
     Workplace *workplace() const override { return workplace_; }
     QString structureCommandsFile() const override;
+    QIcon documentIcon(const QString &path) const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

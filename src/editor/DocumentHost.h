@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 class QAction;
@@ -43,4 +44,6 @@ public:
     virtual Workplace *workplace() const = 0;
     // The structure command list (UserDir + "Struct.txt").
     virtual QString structureCommandsFile() const = 0;
+    // The icon of a file's type, shared by the tree and the tab row.
+    virtual QIcon documentIcon(const QString &path) const = 0;
 };

@@ -240,7 +240,7 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     window->creating = false;
     {
         const QSignalBlocker block(host_->documentTabs());
-        window->tabIndex = host_->documentTabs()->addTab(tabText(path));
+        window->tabIndex = host_->documentTabs()->addTab(host_->documentIcon(path), tabText(path));
         host_->documentTabs()->setTabToolTip(window->tabIndex, path);
         host_->documentTabs()->setVisible(true);
     }
@@ -338,6 +338,7 @@ void DocumentManager::SetDocumentTabText(TMyForm *window, const QString &path)
 {
     if (window->tabIndex >= 0) {
         host_->documentTabs()->setTabText(window->tabIndex, tabText(path));
+        host_->documentTabs()->setTabIcon(window->tabIndex, host_->documentIcon(path));
         host_->documentTabs()->setTabToolTip(window->tabIndex, path);
     }
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringConverter>
 
+#include <algorithm>
+
 namespace ProjectFile {
 
 namespace {
@@ -46,6 +48,14 @@ Contents parse(const QByteArray &bytes)
         const QString &line = lines[i];
         if (line.isEmpty())
             continue;
+        const bool damaged = std::any_of(line.cbegin(), line.cend(), [](QChar ch) {
+            return ch.unicode() < 0x20 && ch != QLatin1Char('\t');
+        });
+        if (damaged) {
+            if (contents.error.isEmpty())
+                contents.error = QStringLiteral("Line %1 is not a file name.").arg(i + 1);
+            continue;
+        }
         Step step;
         if (line == upLine) {
             step.up = true;

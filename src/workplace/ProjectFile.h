@@ -22,6 +22,9 @@ struct Contents
     bool legacy = false; // line 1 is "[Project]": read with readLegacy
     QString caption;
     QList<Step> steps;
+    // The first line that cannot be a file name (control characters, as in
+    // a damaged or binary file); such lines are left out.
+    QString error;
 };
 
 struct Member

@@ -221,6 +221,12 @@ bool Workplace::OpenProject(const QString &path)
     Q_EMIT paneWanted();
     Q_EMIT menusChanged();
     Q_EMIT fileRegistered(path);
+    if (!contents.error.isEmpty()) {
+        // The files that could be read stay in the tree.
+        LogError(QStringLiteral("Error reading project \"") + path + QStringLiteral("\". Message: ") + contents.error);
+        dialogs_.error(QStringLiteral("Error reading project \"") + path + QStringLiteral("\": \n\rMessage: ")
+                       + contents.error);
+    }
     return true;
 }
 

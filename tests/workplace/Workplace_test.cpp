@@ -214,6 +214,15 @@ TEST_F(WorkplaceTest, ProjectFilesAreReadWithEitherLineEndAndStrayLines)
     EXPECT_TRUE(ProjectFile::parse("").caption.isEmpty());
     EXPECT_TRUE(ProjectFile::parse("[Project]\r\n").legacy);
 
+    // A damaged line is reported and left out; the rest is read.
+    const QString damaged =
+        touch(QStringLiteral("damaged.tvp"), QByteArray("Cap\n/p/a.tex\n***\n\x01\x02garbage\x00\n/p/b.tex\n***\n***\n", 45));
+    ASSERT_TRUE(workplace.OpenProject(damaged));
+    EXPECT_EQ(captions(workplace.root()->child(0)), (QStringList{QStringLiteral("a.tex"), QStringLiteral("b.tex")}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().endsWith(QStringLiteral("Message: Line 4 is not a file name.")));
+    workplace.CloseProject(workplace.root()->child(0));
+
     // "***" lines beyond the project, and an empty caption, are harmless.
     const QString a = touch(QStringLiteral("a.tex"));
     ASSERT_TRUE(workplace.OpenProject(touch(QStringLiteral("q.tvp"), ("\n***\n***\n" + a + "\n***\n").toUtf8())));
