@@ -51,8 +51,7 @@ void BM_RebuildOnTheUserInterfaceThread(benchmark::State &state)
 {
     TThreadStructure scanner(QString(), QStringLiteral("/doc/big.tex"), fixture().commands);
     for (auto _ : state) {
-        QByteArray snapshot(fixture().text.constData(), fixture().text.size());
-        scanner.setSnapshot(std::move(snapshot));
+        scanner.setSnapshot(fixture().text);
         scanner.StartScan();
         state.PauseTiming();
         while (scanner.scanning())

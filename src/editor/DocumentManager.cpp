@@ -23,6 +23,10 @@
 #include <QTabBar>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString noName = QStringLiteral("NONAME");
@@ -349,6 +353,15 @@ void DocumentManager::MakeBackup(const QString &path)
         return;
     const QString backup = path + QStringLiteral(".backup");
     QFile::remove(backup);
+#ifdef Q_OS_UNIX
+    // The save replaces the file with a new one (QSaveFile renames over
+    // it), so a second name for the old file is its backup, made at once
+    // instead of copying a big document. A symbolic link is copied: the
+    // save writes through it to the file it names.
+    if (!QFileInfo(path).isSymLink() && ::link(QFile::encodeName(path).constData(),
+                                                QFile::encodeName(backup).constData()) == 0)
+        return;
+#endif
     QFile::copy(path, backup);
 }
 

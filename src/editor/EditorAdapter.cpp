@@ -356,8 +356,11 @@ void EditorAdapter::loadText(const QByteArray &utf8WithLf)
     d_->send(QsciScintillaBase::SCI_SETWRAPMODE, QsciScintillaBase::SC_WRAP_NONE);
     d_->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     d_->send(QsciScintillaBase::SCI_CLEARALL);
-    // One allocation of the final size instead of growing step by step.
-    d_->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8WithLf.size()) + 1);
+    // One allocation instead of growing step by step, with room to type in:
+    // without it the first keystroke makes Scintilla copy the whole text
+    // (and its styles) into fresh, page-faulting memory.
+    const auto room = static_cast<unsigned long>(utf8WithLf.size() / 16) + 64 * 1024;
+    d_->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8WithLf.size()) + room);
     // APPENDTEXT takes a length, so the bytes go in as they are, NULs too.
     sci_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8WithLf.size()),
                         utf8WithLf.constData());
@@ -393,8 +396,14 @@ QString EditorAdapter::text() const
 
 QByteArray EditorAdapter::utf8Text() const
 {
+    const QByteArrayView view = utf8View();
+    return QByteArray(view.data(), view.size());
+}
+
+QByteArrayView EditorAdapter::utf8View() const
+{
     const auto *chars = static_cast<const char *>(sci_->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArray(chars, d_->bytes());
+    return QByteArrayView(chars, d_->bytes());
 }
 
 int EditorAdapter::length() const

@@ -26,6 +26,8 @@ public:
     QString text() const;
     // The text as UTF-8 with LF line ends, without a copy where possible.
     QByteArray utf8Text() const;
+    // The editor's own buffer: no copy, valid until the text next changes.
+    QByteArrayView utf8View() const;
     int length() const;    // characters
     int lineCount() const; // rows
     QString line(int row) const; // without its line break

@@ -44,7 +44,11 @@ bool TMDIChild::loadFile(QString &error)
 
 QByteArray TMDIChild::fileBytes()
 {
-    return TextFile::encode(MainEdit->utf8Text(), format);
+    // The editor's buffer is read in place: a big document is not copied
+    // once more before it is encoded (which for UTF-8 with LF copies
+    // nothing either).
+    const QByteArrayView text = MainEdit->utf8View();
+    return TextFile::encode(QByteArray::fromRawData(text.data(), text.size()), format);
 }
 
 void TMDIChild::closeEvent(QCloseEvent *event)

@@ -136,7 +136,7 @@ void WorkplaceLink::RebuildStructure(TMDIChild *window)
         return;
     workplace_->clearStructure(window->node);
     window->structure->setDocument(window->MyFilename(), window->node ? window->node->data.MainFile : QString());
-    window->structure->setSnapshot(window->MainEdit->utf8Text());
+    window->structure->setSnapshot(window->MainEdit->utf8View());
     window->structure->StartScan();
 }
 

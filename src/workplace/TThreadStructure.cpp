@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -40,10 +41,12 @@ void TThreadStructure::setDocument(const QString &documentPath, const QString &m
     mainFile_ = mainFile;
 }
 
-void TThreadStructure::setSnapshot(QByteArray utf8)
+void TThreadStructure::setSnapshot(QByteArrayView utf8)
 {
-    if (!scanning())
-        snapshot_ = std::move(utf8);
+    if (scanning())
+        return;
+    snapshot_.resize(utf8.size());
+    std::memcpy(snapshot_.data(), utf8.data(), size_t(utf8.size()));
 }
 
 void TThreadStructure::StartScan()
@@ -112,7 +115,6 @@ void TThreadStructure::scanOnce(quint16 serial)
         if (!abort_ && !terminated_)
             scanner.finish();
     }
-    snapshot_ = QByteArray();
     scanning_ = false;
     deliverDone(serial);
 }

@@ -27,8 +27,10 @@ public:
 
     // User-interface thread only, and only while no scan runs.
     void setDocument(const QString &documentPath, const QString &mainFile);
-    // The text to scan as the editor holds it (UTF-8, LF line ends).
-    void setSnapshot(QByteArray utf8);
+    // A copy of the text to scan as the editor holds it (UTF-8, LF line
+    // ends). The buffer is kept between scans, so a big document's next
+    // snapshot costs a copy, not fresh memory.
+    void setSnapshot(QByteArrayView utf8);
 
     bool scanning() const { return scanning_.load(); }
     quint16 serial() const { return serial_.load(); }
