@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 hunspell-en-us
   xvfb xauth xdotool imagemagick x11-utils
+  texlive-latex-base texlive-latex-recommended texlive-binaries
+  zathura zathura-pdf-poppler
 )
 
 missing=()

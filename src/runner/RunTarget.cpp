@@ -1,0 +1,78 @@
+#include "RunTarget.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A coarse file-system clock can stamp a file a few milliseconds before
+// the wall-clock time read just earlier; a log written by the run itself
+// must not be taken for a stale one.
+constexpr int ClockSlackMs = 20;
+
+QString existing(const QString &stem, const char *extension)
+{
+    const QString lower = stem + QLatin1Char('.') + QLatin1String(extension);
+    if (QFileInfo(lower).isFile())
+        return QDir::toNativeSeparators(lower);
+    const QString upper = stem + QLatin1Char('.') + QString::fromLatin1(extension).toUpper();
+    return QFileInfo(upper).isFile() ? QDir::toNativeSeparators(upper) : QString();
+}
+
+QString stemOf(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName());
+}
+
+} // namespace
+
+RunTarget ChooseRunTarget(const RunRequest &request, bool forceCurrent)
+{
+    RunTarget target;
+    target.mainFileChosen = !request.mainFile.isEmpty() && !forceCurrent;
+    target.file = target.mainFileChosen ? request.mainFile : request.activeFile;
+    target.lineNumber = request.activeIsTeX ? request.currentRow : 0;
+
+    const QFileInfo info(target.file);
+    target.folder = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    target.baseName = info.completeBaseName();
+    target.extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return target;
+}
+
+QString ChooseRunLog(const QString &folder, const QString &baseName, const QString &expandedCommand,
+    const QDateTime &startTime)
+{
+    const QString stem = QDir(folder).filePath(baseName);
+    const QString blg = existing(stem, "blg");
+    if (!blg.isEmpty() && expandedCommand.contains(QLatin1String("BIBTEX"), Qt::CaseInsensitive))
+        return blg;
+    const QString log = existing(stem, "log");
+    if (!log.isEmpty() && QFileInfo(log).lastModified() > startTime.addMSecs(-ClockSlackMs))
+        return log;
+    return QString();
+}
+
+QString LogFileOfDocument(const QString &documentFile)
+{
+    const QString stem = stemOf(documentFile);
+    if (QFileInfo(documentFile).suffix().compare(QLatin1String("bib"), Qt::CaseInsensitive) == 0) {
+        const QString blg = existing(stem, "blg");
+        if (!blg.isEmpty())
+            return blg;
+    }
+    return existing(stem, "log");
+}
+
+QString NoLogFileText(const QString &documentFile)
+{
+    return QStringLiteral("No logfile found for ") + documentFile + QLatin1Char('.');
+}
+
+OutputView ChooseOutputView(int entryCount, int outputLineCount)
+{
+    if (entryCount > 0)
+        return OutputView::ErrorsTab;
+    return outputLineCount < 2 ? OutputView::HidePane : OutputView::ShellTab;
+}

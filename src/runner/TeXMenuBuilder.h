@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ProgramList.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+// Makes the program list's actions and puts them into the "&TeX" menu
+// (mnuTeX), the toolbar ToolbarTex and a hidden holder widget, so their
+// shortcut keys also work where the menu bar does not reach (the editor).
+// Triggering an action emits programChosen with the entry's slot.
+class TeXMenuBuilder : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char Category[] = "&TeX";
+
+    TeXMenuBuilder(QMenu *mnuTeX, QToolBar *ToolbarTex, QWidget *shortcutHolder, QObject *parent = nullptr);
+
+    // ImageListPrg: loads the program icons (ProgramIconFiles); a file
+    // that does not load is skipped, so later icons move up one index.
+    // The top-left pixel's colour becomes transparent.
+    void loadIcons(const QStringList &iconFiles);
+    const QList<QIcon> &icons() const { return icons_; }
+    // The icon of an index; a null icon when out of range.
+    QIcon icon(int index) const;
+
+    // Drops the previous program actions and makes one per entry in list
+    // order: caption and hint the entry's caption, the "category" property
+    // "&TeX", data the slot, its shortcut and icon. Each is stored as the
+    // slot's Action and added to the holder widget.
+    QList<QAction *> BuildProgramActions(ProgramList &list);
+
+    // Empties and refills the menu and the toolbar from the program
+    // actions; the menu is enabled when it has an item. Toolbar buttons
+    // show their captions when showCaptions is set.
+    void BuildTeXMenu(bool showCaptions);
+
+    QList<QAction *> actions() const;
+
+Q_SIGNALS:
+    void programChosen(int slot);
+
+private:
+    QPointer<QMenu> menu_;
+    QPointer<QToolBar> toolbar_;
+    QPointer<QWidget> holder_;
+    QList<QPointer<QAction>> actions_;
+    QList<QIcon> icons_;
+};
