@@ -23,6 +23,8 @@ inline constexpr char EditWordWrap[] = "mnuEditWordWrap";
 
 inline constexpr char ShowStructure[] = "mnuShowStructure";
 inline constexpr char ViewBuildStructure[] = "mnuViewBuildStructure";
+inline constexpr char ViewLog[] = "mnuViewLog";
+inline constexpr char ViewErrors[] = "mnuViewErrors";
 
 inline constexpr char ProjectAdd[] = "mnuProjectAdd";
 inline constexpr char ProjectRemove[] = "mnuProjectRemove";

@@ -4,6 +4,7 @@
 #include "TSplash.h"
 #include "TTipDialog.h"
 #include "DocumentManager.h"
+#include "ErrorListController.h"
 #include "TMDIChild.h"
 #include "WorkplacePane.h"
 
@@ -134,6 +135,14 @@ void TMainForm::createMenus()
                                 QStringLiteral("Build the structure tree for the current document."));
     build->setVisible(false);
     connect(build, &QAction::triggered, this, &TMainForm::RebuildActiveStructure);
+
+    view->addSeparator();
+    QAction *viewLog = addCommand(view, ActionIds::ViewLog, QStringLiteral("Log &File"),
+                                  QStringLiteral("View the log file for the current document."));
+    connect(viewLog, &QAction::triggered, this, [this] { errorList_->mnuViewLogExecute(); });
+    QAction *viewErrors = addCommand(view, ActionIds::ViewErrors, QStringLiteral("&Errors"),
+                                     QStringLiteral("Show error list"));
+    connect(viewErrors, &QAction::triggered, this, [this] { errorList_->mnuViewErrorsExecute(); });
 
     createProjectMenu(bar);
 

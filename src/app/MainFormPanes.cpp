@@ -59,8 +59,24 @@ void TMainForm::createPanes()
 
 void TMainForm::Button1Click()
 {
-    logPanelHeight_ = CoolBar3->height();
+    hideOutputPane();
+}
+
+void TMainForm::hideOutputPane()
+{
+    if (CoolBar3->isVisible())
+        logPanelHeight_ = CoolBar3->height();
     CoolBar3->hide();
+}
+
+void TMainForm::showOutputPane()
+{
+    if (CoolBar3->isVisible())
+        return;
+    CoolBar3->show();
+    const int total = Splitter2->height();
+    const int height = qBound(60, logPanelHeight_, qMax(60, total - 100));
+    Splitter2->setSizes({total - height, height});
 }
 
 void TMainForm::ReadReopens()

@@ -15,6 +15,7 @@
 #include "TLog.h"
 #include "TMDIChild.h"
 #include "TSplash.h"
+#include "ToolRunController.h"
 #include "Workplace.h"
 #include "WorkplaceIcons.h"
 #include "TTipDialog.h"
@@ -66,11 +67,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     createWorkplace();
     createMenus();
     createToolbar();
+    createRunner();
     readWindowSettings();
 
     ProgramDir = AppPaths::programDir();
     UserDir = AppPaths::userDir();
     setWorkplaceIcons();
+    tools_->loadPrograms(ProgramDir);
     SettingsStore store;
     store.writeString(QStringLiteral("Path"), ProgramDir);
 

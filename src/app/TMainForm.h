@@ -20,7 +20,9 @@ class QMenuBar;
 class QSplitter;
 class QTabBar;
 class QTimer;
+class ErrorListController;
 class TfrmURLError;
+class ToolRunController;
 class TSplash;
 class TTipDialog;
 class UserSymbolToolbar;
@@ -59,6 +61,10 @@ public:
     TTipDialog *tipDialog() const { return tipDialog_; }
     DocumentManager *documents() const { return documents_; }
     WorkplacePane *workplacePane() const { return CoolBar2; }
+    ToolRunController *tools() const { return tools_; }
+    ErrorListController *errorList() const { return errorList_; }
+    void showOutputPane();
+    void hideOutputPane();
     OutputPane *outputPane() const { return CoolBar3; }
     const RecentFiles &recentFiles() const { return recentFiles_; }
 
@@ -108,6 +114,7 @@ protected:
 private:
     void createPanes();
     void createWorkplace();
+    void createRunner();
     void setWorkplaceIcons();
     void createProjectMenu(QMenuBar *bar);
     void updateProjectActions(WorkplaceNode *node);
@@ -152,6 +159,8 @@ private:
     UserSymbolToolbar *ToolBarUser;
     DocumentManager *documents_;
     Workplace *workplace_ = nullptr;
+    ErrorListController *errorList_ = nullptr;
+    ToolRunController *tools_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     TSplash *splash_ = nullptr;

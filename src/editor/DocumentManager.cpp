@@ -236,7 +236,10 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     connect(editor, &EditorAdapter::caretMoved, this, [this, window] { MainEditChange(window, true); });
     connect(editor, &EditorAdapter::modificationChanged, this, [this, window] { UpdateModified(window); });
     connect(editor, &EditorAdapter::insertModeChanged, this, [this, window] { MainEditChange(window, true); });
-    connect(editor, &EditorAdapter::mouseReleased, this, [this, window] { ShowRow(window, window->MainEdit->caretRow()); });
+    connect(editor, &EditorAdapter::mouseReleased, this, [this, window] {
+        ShowRow(window, window->MainEdit->caretRow());
+        Q_EMIT editorTouched();
+    });
     connect(window->AutoSaveTimer, &QTimer::timeout, this, [this, window] { autoSaveTimerTimer(window); });
     connect(window, &QMdiSubWindow::windowStateChanged, this, &DocumentManager::activeDocumentChanged);
 
@@ -301,6 +304,8 @@ void DocumentManager::MainEditChange(TMDIChild *window, bool caretOnly)
     if (window->loading)
         return;
     ShowRow(window, window->MainEdit->caretRow());
+    if (!caretOnly)
+        Q_EMIT editorTouched();
     if (!caretOnly)
         UpdateModified(window);
     link_->caretMoved(window);
@@ -607,6 +612,8 @@ void DocumentManager::UpdateMenuItems()
         enable(id, n > 1);
     enable(ActionIds::EditWordWrap, tex != nullptr);
     enable(ActionIds::ViewBuildStructure, tex != nullptr);
+    enable(ActionIds::ViewLog, active != nullptr);
+    enable(ActionIds::ViewErrors, active != nullptr);
     enable(ActionIds::EditUndo, tex && tex->MainEdit->isModified());
     enable(ActionIds::EditRedo, tex && tex->MainEdit->canRedo());
     const bool selection = tex && tex->MainEdit->selectionLength() > 0;

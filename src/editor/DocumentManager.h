@@ -75,6 +75,8 @@ Q_SIGNALS:
     // title may have to follow.
     void activeDocumentChanged();
     void documentOpened(const QString &path);
+    // The user edited a document or clicked into its text.
+    void editorTouched();
     void documentClosed();
 
 private:

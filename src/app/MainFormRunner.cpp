@@ -1,0 +1,23 @@
+// The main window's part of the compile loop: the TeX menu's runs and the
+// error list of the output pane.
+#include "ActionIds.h"
+#include "ErrorListController.h"
+#include "OutputPane.h"
+#include "TMainForm.h"
+#include "TeXDistribution.h"
+#include "ToolRunController.h"
+
+#include <QMenu>
+#include <QMessageBox>
+
+void TMainForm::createRunner()
+{
+    ErrorListController::Hooks hooks;
+    hooks.lastTarget = [this] { return tools_ ? tools_->LastTarget() : QString(); };
+    hooks.findTeXFile = [](const QString &name) { return FindTeXFile(FindMiKTeXRoot(), name); };
+    hooks.statusText = [this](const QString &text) { ShowStatusText(text); };
+    hooks.error = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Error"), text); };
+    hooks.showPane = [this] { showOutputPane(); };
+    errorList_ = new ErrorListController(CoolBar3, documents_, std::move(hooks), this);
+    tools_ = new ToolRunController(this, menu(ActionIds::MenuTeX), errorList_);
+}

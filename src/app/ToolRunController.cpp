@@ -1,0 +1,176 @@
+#include "ToolRunController.h"
+
+#include "DocumentManager.h"
+#include "ErrorListController.h"
+#include "OutputPane.h"
+#include "ProgramRun.h"
+#include "SettingsStore.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TeXMenuBuilder.h"
+#include "WorkplacePane.h"
+
+#include <QMdiArea>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+ToolRunController::ToolRunController(TMainForm *form, QMenu *mnuTeX, ErrorListController *errorList)
+    : QObject(form), form_(form), errorList_(errorList), run_(new ProgramRun(this))
+{
+    toolbar_ = new QToolBar(QStringLiteral("TeX"), form);
+    toolbar_->setObjectName(QStringLiteral("ToolbarTex"));
+    form->addToolBar(Qt::TopToolBarArea, toolbar_);
+    menuBuilder_ = new TeXMenuBuilder(mnuTeX, toolbar_, form, this);
+    connect(menuBuilder_, &TeXMenuBuilder::programChosen, this, &ToolRunController::RunProgram);
+    connect(run_, &ProgramRun::statusText, form, &TMainForm::ShowStatusText);
+    connect(run_, &ProgramRun::errorBox, this, [this](const QString &text) {
+        QMessageBox::critical(form_, QStringLiteral("Error"), text);
+    });
+    connect(run_, &ProgramRun::outputReceived, this, &ToolRunController::appendOutput);
+    connect(run_, &ProgramRun::finished, this, &ToolRunController::runFinished);
+    // What is typed into the output goes to the running program as well.
+    form->outputPane()->MemoSTDOUT->installEventFilter(this);
+    form->outputPane()->MemoLog->installEventFilter(this);
+}
+
+void ToolRunController::loadPrograms(const QString &programDir)
+{
+    LoadProgramList(programs_, SettingsStore());
+    menuBuilder_->loadIcons(ProgramIconFiles(programDir));
+    menuBuilder_->BuildProgramActions(programs_);
+    menuBuilder_->BuildTeXMenu(false);
+}
+
+QString ToolRunController::LastTarget() const
+{
+    return run_->LastTarget();
+}
+
+bool ToolRunController::isRunning() const
+{
+    return run_->isRunning();
+}
+
+void ToolRunController::RunProgram(int slot)
+{
+    DocumentManager *documents = form_->documents();
+    TMyForm *active = documents->activeDocument();
+    if (!active || run_->isRunning() || !ProgramList::isSlot(slot))
+        return;
+    if (active->isModified() && !documents->SaveDocument(active))
+        return; // not saved (a new document whose name was not given)
+    const TCustomEntry &entry = programs_.entry(slot);
+    RunRequest request;
+    request.activeFile = active->MyFilename();
+    auto *tex = qobject_cast<TMDIChild *>(active);
+    request.activeIsTeX = tex != nullptr;
+    request.currentRow = tex ? tex->currentRow : 0;
+    request.mainFile = form_->MainFileOf(request.activeFile);
+    const RunTarget target = ChooseRunTarget(request, entry.ForceCurrent);
+    if (target.mainFileChosen) {
+        const QList<TMyForm *> windows = documents->documents();
+        for (TMyForm *window : windows)
+            if (window->isModified())
+                documents->SaveDocument(window);
+    }
+
+    OutputPane *pane = form_->outputPane();
+    pane->MemoSTDOUT->clear();
+    pane->MemoLog->clear();
+    pane->MemoLog->setToolTip(QString());
+    setInterfaceEnabled(false);
+    if (run_->run(entry, target)) {
+        form_->showOutputPane();
+        pane->TabSet1->setCurrentIndex(0);
+        errorList_->noLog();
+        pane->MemoSTDOUT->setFocus();
+    }
+}
+
+void ToolRunController::appendOutput(const QString &text)
+{
+    QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT;
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(text);
+    memo->moveCursor(QTextCursor::End);
+    memo->ensureCursorVisible();
+}
+
+void ToolRunController::runFinished(const RunOutcome &outcome)
+{
+    setInterfaceEnabled(true);
+    form_->documents()->UpdateMenuItems();
+    if (!outcome.process.console)
+        return;
+    OutputPane *pane = form_->outputPane();
+    if (outcome.logPath.isEmpty())
+        errorList_->noLog();
+    else
+        errorList_->loadAndScan(outcome.logPath);
+    switch (ChooseOutputView(int(errorList_->entries().size()), pane->MemoSTDOUT->blockCount())) {
+    case OutputView::ErrorsTab:
+        pane->TabSet1->setCurrentIndex(2);
+        break;
+    case OutputView::HidePane:
+        form_->hideOutputPane();
+        break;
+    case OutputView::ShellTab:
+        pane->TabSet1->setCurrentIndex(0);
+        break;
+    }
+}
+
+void ToolRunController::setInterfaceEnabled(bool enabled)
+{
+    if (!enabled) {
+        disabledActions_.clear();
+        disabledWidgets_.clear();
+        const QList<QAction *> actions = form_->findChildren<QAction *>();
+        for (QAction *action : actions) {
+            disabledActions_.append({action, action->isEnabled()});
+            action->setEnabled(false);
+        }
+        // The output pane's text stays usable, so that input can be typed.
+        OutputPane *pane = form_->outputPane();
+        QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
+                                    form_->documentTabs(), pane->TabSet1, pane->Button1};
+        widgets.removeAll(nullptr);
+        const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
+        for (QToolBar *toolbar : toolbars)
+            widgets.append(toolbar);
+        for (QWidget *widget : widgets)
+            if (widget && widget->isEnabled()) {
+                widget->setEnabled(false);
+                disabledWidgets_.append(widget);
+            }
+        return;
+    }
+    for (const auto &[action, wasEnabled] : std::as_const(disabledActions_))
+        if (action)
+            action->setEnabled(wasEnabled);
+    for (const QPointer<QWidget> &widget : std::as_const(disabledWidgets_))
+        if (widget)
+            widget->setEnabled(true);
+    disabledActions_.clear();
+    disabledWidgets_.clear();
+}
+
+bool ToolRunController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && run_->isRunning()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            run_->process().write(QStringLiteral("\r"));
+        else if (!key->text().isEmpty())
+            run_->process().write(key->text());
+    }
+    return QObject::eventFilter(watched, event);
+}
