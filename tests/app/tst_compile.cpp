@@ -1,0 +1,113 @@
+// The compile loop through the main window with the real pdflatex: run,
+// output while it runs, the error list, the jump to the line, and typed
+// input reaching a program that waits for it.
+#include "DocumentManager.h"
+#include "EditorAdapter.h"
+#include "ErrorListController.h"
+#include "OutputPane.h"
+#include "ProgramRun.h"
+#include "SettingsStore.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TestEnvironment.h"
+#include "ToolRunController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+class CompileTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<TMainForm> form_;
+    QString folder_;
+
+    DocumentManager *docs() const { return form_->documents(); }
+    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+            QSKIP("pdflatex is not installed");
+        env_ = std::make_unique<TestEnvironment>();
+        SettingsStore store;
+        store.writeBool(QStringLiteral("StartFirstTime"), false);
+        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.writeString(QStringLiteral("TeXProgsName1"), QStringLiteral("PDFLaTeX"));
+        store.writeString(QStringLiteral("TeXProgsCommand1"),
+                          QStringLiteral("pdflatex -interaction=nonstopmode \"%f.tex\""));
+        // Without non-stop mode pdflatex stops at the error and waits.
+        store.writeString(QStringLiteral("TeXProgsName2"), QStringLiteral("Interactive"));
+        store.writeString(QStringLiteral("TeXProgsCommand2"), QStringLiteral("pdflatex \"%f.tex\""));
+        folder_ = env_->home() + QStringLiteral("/doc folder");
+        QDir().mkpath(folder_);
+        for (const char *name : {"main.tex", "chapter.tex", "refs.bib"})
+            QVERIFY(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runner/compile/") + QLatin1String(name),
+                                folder_ + QLatin1Char('/') + QLatin1String(name)));
+        form_ = std::make_unique<TMainForm>(QStringList());
+        form_->createDialogs(nullptr);
+        form_->show();
+        QTRY_VERIFY(!TMainForm::FirstTime);
+    }
+
+    void cleanup()
+    {
+        if (form_)
+            docs()->dialogs().question = [](const QString &, bool) { return DocumentManager::Dialogs::No; };
+        form_.reset();
+        env_.reset();
+    }
+
+    void aRunListsTheErrorsAndADoubleClickLandsOnTheLine()
+    {
+        QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/main.tex")));
+        form_->tools()->RunProgram(1);
+        QVERIFY(form_->tools()->isRunning());
+        QVERIFY(!form_->menuBar()->isEnabled()); // nothing else starts meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 60000);
+        QVERIFY(form_->menuBar()->isEnabled());
+        OutputPane *pane = form_->outputPane();
+        QVERIFY(pane->MemoSTDOUT->toPlainText().contains(QStringLiteral("Process finished.")));
+        QCOMPARE(pane->TabSet1->currentIndex(), 2);
+        QVERIFY(pane->TabSet1->tabText(2).startsWith(QStringLiteral("Errors (")));
+        QTreeWidgetItem *undefined = nullptr;
+        for (int i = 0; i < pane->errors->topLevelItemCount(); ++i)
+            if (pane->errors->topLevelItem(i)->text(1).contains(QStringLiteral("Undefined control sequence")))
+                undefined = pane->errors->topLevelItem(i);
+        QVERIFY(undefined);
+        QCOMPARE(undefined->text(0), QStringLiteral("chapter.tex"));
+        QCOMPARE(undefined->text(2), QStringLiteral("3"));
+
+        pane->errors->setCurrentItem(undefined);
+        form_->errorList()->errorsDblClick();
+        QVERIFY(active());
+        QCOMPARE(QFileInfo(active()->MyFilename()).fileName(), QStringLiteral("chapter.tex"));
+        QCOMPARE(active()->MainEdit->caretRow(), 3);
+    }
+
+    void typedInputReachesAWaitingProgram()
+    {
+        QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/main.tex")));
+        form_->tools()->RunProgram(2);
+        QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT;
+        QTRY_VERIFY_WITH_TIMEOUT(memo->toPlainText().contains(QStringLiteral("?")), 60000);
+        QVERIFY(form_->tools()->isRunning());
+        QTest::keyClicks(memo, QStringLiteral("x"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 30000);
+        QVERIFY(memo->toPlainText().contains(QStringLiteral("Process finished.")));
+    }
+};
+
+QTEST_MAIN(CompileTest)
+#include "tst_compile.moc"
