@@ -400,7 +400,16 @@ void TMainForm::InverseSearch(const QString &text)
     LogStep(QStringLiteral("Inverse Search Start"));
     show();
     LogStep(QStringLiteral("  Message: ") + text);
-    const ForwardedCommandLine::Request request = ForwardedCommandLine::parse(text);
+    ForwardedCommandLine::Request request = ForwardedCommandLine::parse(text);
+    // Viewers name the file as TeX recorded it ("/x/./chapter.tex"); the
+    // open document is found under its clean name.
+    const auto clean = [](const QString &path) {
+        return path.isEmpty() ? path : QDir::toNativeSeparators(QDir::cleanPath(path));
+    };
+    request.file = clean(request.file);
+    for (Step &step : request.steps)
+        if (step.kind == Step::OpenFile)
+            step.text = clean(step.text);
     if (request.recognised) {
         for (const Step &step : request.steps) {
             switch (step.kind) {

@@ -1,11 +1,13 @@
 #include "LogScanner.h"
 
+#include "BlgScanner.h"
 #include "ByteSearch.h"
 #include "LogFileStack.h"
 #include "LogReader.h"
 #include "LogTokens.h"
 
 #include <QFile>
+#include <QFileDevice>
 
 #include <string_view>
 
@@ -316,6 +318,13 @@ bool LogScanner::scan(QIODevice &device, const ViewSink &sink)
 {
     errors_ = 0;
     warnings_ = 0;
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device); file && IsBibTeXLogPath(file->fileName())) {
+        BlgScanner bibtex;
+        const bool read = bibtex.scan(device, sink);
+        errors_ = bibtex.errorCount();
+        warnings_ = bibtex.warningCount();
+        return read;
+    }
     LogScanPass pass(device, sink, errors_, warnings_);
     return pass.run();
 }

@@ -32,7 +32,8 @@ public:
     // Scans the device from its current position to its end and hands each
     // entry to sink as soon as it is found, in log order. False when reading
     // failed part-way; the entries found before that were handed over and
-    // are counted.
+    // are counted. A file whose name ends in ".blg" (any case) is read as a
+    // BibTeX log (BlgScanner); every other device as a LaTeX log.
     bool scan(QIODevice &device, const EntrySink &sink);
     bool scan(QIODevice &device, const ViewSink &sink);
 

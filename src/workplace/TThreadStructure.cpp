@@ -27,8 +27,12 @@ TThreadStructure::TThreadStructure(const QString &mainFile, const QString &docum
 
 TThreadStructure::~TThreadStructure()
 {
+    // No events are processed here: the window (or the whole main window)
+    // is being destroyed. The worker sees the flags at its next match or
+    // piece of text and ends.
+    serial_ = quint16(serial_ + 1);
     terminated_ = true;
-    AbortScan();
+    abort_ = true;
     wakeUp_.release();
     worker_.join();
 }

@@ -265,6 +265,13 @@ private Q_SLOTS:
         QCOMPARE(active()->MyFilename(), path(QStringLiteral("inv.tex")));
         QCOMPARE(active()->MainEdit->caretRow(), 40);
         QCOMPARE(form_->statusPanel(0)->text(), QStringLiteral(" Row: 40"));
+
+        // A viewer names the file as TeX recorded it: the open document is
+        // found, not opened a second time.
+        const QString dotted = env_->home() + QStringLiteral("/./inv.tex");
+        form_->InverseSearch(QStringLiteral("Tavrel \"-f\" \"%1\" \"-l\" \"7\" ").arg(dotted));
+        QCOMPARE(docs()->documents().size(), 1);
+        QCOMPARE(active()->MainEdit->caretRow(), 7);
     }
 };
 

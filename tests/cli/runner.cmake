@@ -20,7 +20,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # Quotes, backslashes, control characters, non-ASCII and invalid UTF-8.
   tavrel_scanlog_cli_test(escapes ARGS scan-log ${_log_data}/escapes.log
     STATUS 0 EXPECTED ${_log_data}/escapes.jsonl)
-  tavrel_scanlog_cli_test(bibtex_log ARGS scan-log ${_log_data}/broken.blg STATUS 0 EXPECTED -)
+  # A .blg file is read as a BibTeX log.
+  tavrel_scanlog_cli_test(bibtex_log ARGS scan-log ${_log_data}/blg/doc.blg
+    STATUS 0 EXPECTED ${_log_data}/blg/doc.jsonl)
   tavrel_scanlog_cli_test(missing_file ARGS scan-log ${_log_data}/missing.log STATUS 2 STDERR "missing.log")
   tavrel_scanlog_cli_test(folder ARGS scan-log ${_log_data} STATUS 2 STDERR "${_log_data}")
   tavrel_scanlog_cli_test(without_file ARGS scan-log STATUS 1 STDERR "usage: tavrel-cli scan-log")
