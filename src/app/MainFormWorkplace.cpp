@@ -28,17 +28,15 @@ Workplace::Dialogs workplaceDialogs(TMainForm *form)
         QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
     };
     d.question = [](const QString &text, bool withCancel) {
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-        if (withCancel)
-            buttons |= QMessageBox::Cancel;
-        switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text, buttons)) {
-        case QMessageBox::Yes:
+        switch (DocumentManager::askQuestion(text, withCancel)) {
+        case DocumentManager::Dialogs::Yes:
             return Workplace::Dialogs::Yes;
-        case QMessageBox::No:
+        case DocumentManager::Dialogs::No:
             return Workplace::Dialogs::No;
-        default:
-            return withCancel ? Workplace::Dialogs::Cancel : Workplace::Dialogs::No;
+        case DocumentManager::Dialogs::Cancel:
+            break;
         }
+        return Workplace::Dialogs::Cancel;
     };
     d.saveProjectName = [](const QString &dir, const QString &name) {
         QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Save project"), dir,

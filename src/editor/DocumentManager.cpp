@@ -58,19 +58,7 @@ DocumentManager::Dialogs defaultDialogs()
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
-    d.question = [](const QString &text, bool withCancel) {
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-        if (withCancel)
-            buttons |= QMessageBox::Cancel;
-        switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text, buttons)) {
-        case QMessageBox::Yes:
-            return DocumentManager::Dialogs::Yes;
-        case QMessageBox::No:
-            return DocumentManager::Dialogs::No;
-        default:
-            return withCancel ? DocumentManager::Dialogs::Cancel : DocumentManager::Dialogs::No;
-        }
-    };
+    d.question = &DocumentManager::askQuestion;
     d.error = [](const QString &text) {
         QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
     };
@@ -81,6 +69,21 @@ DocumentManager::Dialogs defaultDialogs()
 }
 
 } // namespace
+
+DocumentManager::Dialogs::Answer DocumentManager::askQuestion(const QString &text, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text, buttons)) {
+    case QMessageBox::Yes:
+        return Dialogs::Yes;
+    case QMessageBox::No:
+        return Dialogs::No;
+    default:
+        return withCancel ? Dialogs::Cancel : Dialogs::No;
+    }
+}
 
 DocumentManager::DocumentManager(DocumentHost *host, QObject *parent)
     : QObject(parent), host_(host), dialogs_(defaultDialogs()), link_(new WorkplaceLink(host, this))

@@ -32,6 +32,8 @@ public:
     explicit DocumentManager(DocumentHost *host, QObject *parent = nullptr);
 
     Dialogs &dialogs() { return dialogs_; }
+    // The confirmation box (Yes, No and, when asked for, Cancel).
+    static Dialogs::Answer askQuestion(const QString &text, bool withCancel);
     WorkplaceLink *workplaceLink() const { return link_; }
 
     // Opens the file or activates its window; "NONAME" names make new
