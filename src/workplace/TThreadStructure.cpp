@@ -14,6 +14,10 @@ namespace {
 // Pieces the snapshot is decoded and scanned in, so an abort is noticed
 // soon even in a text without a single match.
 constexpr qsizetype PieceBytes = 256 * 1024;
+// Entries sent over together, and the time the user-interface thread spends
+// handing them on before it lets other events in.
+constexpr qsizetype BatchEntries = 256;
+constexpr qint64 SliceMs = 8;
 
 } // namespace
 
@@ -53,10 +57,18 @@ void TThreadStructure::setSnapshot(QByteArrayView utf8)
     std::memcpy(snapshot_.data(), utf8.data(), size_t(utf8.size()));
 }
 
+void TThreadStructure::forgetReceived()
+{
+    received_.clear();
+    handedOn_ = 0;
+    doneReceived_ = false;
+}
+
 void TThreadStructure::StartScan()
 {
     if (scanning())
         throw std::logic_error("Trying to scan while another scan is progressing");
+    forgetReceived();
     serial_ = quint16(serial_ + 1);
     abort_ = false;
     scanning_ = true;
@@ -69,6 +81,7 @@ void TThreadStructure::AbortScan(int timeoutMs)
         // A new serial at once, so that what the aborted scan sends while
         // events are processed below is dropped too.
         serial_ = quint16(serial_ + 1);
+        forgetReceived();
         abort_ = true;
         QElapsedTimer timer;
         timer.start();
@@ -79,6 +92,7 @@ void TThreadStructure::AbortScan(int timeoutMs)
         }
     }
     serial_ = quint16(serial_ + 1);
+    forgetReceived();
 }
 
 void TThreadStructure::run()
@@ -99,6 +113,7 @@ void TThreadStructure::scanOnce(quint16 serial)
     QFile file(commandsFile_);
     if (file.open(QIODevice::ReadOnly))
         commands = SplitStructureCommands(QString::fromUtf8(file.readAll()));
+    QList<Delivered> batch;
     if (!commands.isEmpty()) {
         QStringList captions;
         StructureScanOptions options;
@@ -106,13 +121,14 @@ void TThreadStructure::scanOnce(quint16 serial)
         options.keepEntries = false;
         options.onEntry = [&](const StructureEntry &entry) {
             captions.append(entry.caption);
-            deliverEntry(serial, entry, entry.parent >= 0 ? captions.value(entry.parent) : QString());
+            batch.append({entry, entry.parent >= 0 ? captions.value(entry.parent) : QString()});
+            if (batch.size() >= BatchEntries)
+                deliver(serial, std::exchange(batch, {}), false);
         };
         StructureScanner scanner(commands, documentPath_, mainFile_, options);
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QByteArray &text = snapshot_;
-        for (qsizetype at = 0; at < text.size() && !abort_ && !terminated_; at += PieceBytes)
-            {
+        for (qsizetype at = 0; at < text.size() && !abort_ && !terminated_; at += PieceBytes) {
             const QString piece = decoder.decode(QByteArrayView(text).sliced(at, qMin(PieceBytes, text.size() - at)));
             scanner.addText(piece);
         }
@@ -120,27 +136,49 @@ void TThreadStructure::scanOnce(quint16 serial)
             scanner.finish();
     }
     scanning_ = false;
-    deliverDone(serial);
+    deliver(serial, std::move(batch), true);
 }
 
-void TThreadStructure::deliverEntry(quint16 serial, const StructureEntry &entry, const QString &parentCaption)
+void TThreadStructure::deliver(quint16 serial, QList<Delivered> batch, bool done)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, serial, entry, parentCaption] {
-            if (serial == serial_)
-                Q_EMIT OnNode(entry, parentCaption);
+        [this, serial, batch = std::move(batch), done] {
+            if (serial != serial_)
+                return; // an aborted or superseded scan
+            if (handedOn_ == received_.size()) {
+                received_.clear();
+                handedOn_ = 0;
+            }
+            received_.append(batch);
+            doneReceived_ = doneReceived_ || done;
+            if (!drainQueued_) {
+                drainQueued_ = true;
+                QMetaObject::invokeMethod(this, &TThreadStructure::drain, Qt::QueuedConnection);
+            }
         },
         Qt::QueuedConnection);
 }
 
-void TThreadStructure::deliverDone(quint16 serial)
+void TThreadStructure::drain()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial] {
-            if (serial == serial_)
-                Q_EMIT OnDone();
-        },
-        Qt::QueuedConnection);
+    drainQueued_ = false;
+    const quint16 serial = serial_;
+    QElapsedTimer slice;
+    slice.start();
+    while (handedOn_ < received_.size() && slice.elapsed() < SliceMs) {
+        const Delivered next = received_.at(handedOn_++); // a receiver may start a new scan
+        Q_EMIT OnNode(next.entry, next.parentCaption);
+        if (serial != serial_)
+            return; // a receiver started another scan or aborted this one
+    }
+    if (handedOn_ < received_.size()) {
+        drainQueued_ = true;
+        QMetaObject::invokeMethod(this, &TThreadStructure::drain, Qt::QueuedConnection);
+        return;
+    }
+    received_.clear();
+    handedOn_ = 0;
+    if (std::exchange(doneReceived_, false))
+        Q_EMIT OnDone();
 }

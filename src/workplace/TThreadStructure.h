@@ -48,10 +48,20 @@ Q_SIGNALS:
     void OnDone();
 
 private:
+    struct Delivered
+    {
+        StructureEntry entry;
+        QString parentCaption;
+    };
+
     void run();
     void scanOnce(quint16 serial);
-    void deliverEntry(quint16 serial, const StructureEntry &entry, const QString &parentCaption);
-    void deliverDone(quint16 serial);
+    // Worker side: entries go over in batches, the end after the last one.
+    void deliver(quint16 serial, QList<Delivered> batch, bool done);
+    // User-interface side: hands the received entries on a slice at a
+    // time, so that a long outline never holds up the event loop.
+    void drain();
+    void forgetReceived();
 
     // Written by the user-interface thread while no scan runs, read by the
     // worker while one does.
@@ -66,4 +76,10 @@ private:
     std::atomic<quint16> serial_{0};
     QSemaphore wakeUp_;
     std::thread worker_;
+
+    // User-interface thread only: entries received and not yet handed on.
+    QList<Delivered> received_;
+    qsizetype handedOn_ = 0;
+    bool doneReceived_ = false;
+    bool drainQueued_ = false;
 };

@@ -69,6 +69,15 @@ Workplace::Workplace(WorkplaceDocuments *documents, QObject *parent)
     model_->setDropRules([](WorkplaceNode *dragged, WorkplaceNode *target) { return canDrop(dragged, target); },
                          [this](WorkplaceNode *dragged, WorkplaceNode *target) { drop(dragged, target); });
     connect(model_, &WorkplaceModel::projectRenamed, this, &Workplace::menusChanged);
+    const auto dropIndex = [this] {
+        if (!indexing_)
+            captionIndex_ = {};
+    };
+    connect(model_, &WorkplaceModel::nodeAboutToBeRemoved, this, [this] { captionIndex_ = {}; });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, dropIndex);
+    connect(model_, &QAbstractItemModel::rowsMoved, this, dropIndex);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, dropIndex);
+    connect(model_, &QAbstractItemModel::dataChanged, this, dropIndex);
 }
 
 int Workplace::ImageIndexForExtension(const QString &pathOrExt)
@@ -562,12 +571,7 @@ WorkplaceNode *Workplace::insertStructureEntry(WorkplaceNode *fileNode, const St
 {
     if (!fileNode || entry.kind == StructureEntry::Kind::Root)
         return nullptr;
-    WorkplaceNode *parent = nullptr;
-    fileNode->walk([&](WorkplaceNode *node) {
-        if (node->caption.compare(parentCaption, Qt::CaseInsensitive) == 0)
-            parent = node;
-        return parent != nullptr;
-    });
+    WorkplaceNode *parent = firstWithCaption(fileNode, parentCaption);
     if (!parent)
         return nullptr;
     TStructureData data;
@@ -591,10 +595,53 @@ WorkplaceNode *Workplace::insertStructureEntry(WorkplaceNode *fileNode, const St
         data.MainFile = entry.mainFile;
         image = ImageIndexForExtension(entry.caption);
     }
+    indexing_ = true;
     WorkplaceNode *node = model_->addNode(parent, entry.caption, image, data);
+    indexing_ = false;
+    noteCaption(fileNode, node);
     if (!fileNode->expanded)
         model_->setExpanded(fileNode, true);
     return node;
+}
+
+WorkplaceNode *Workplace::firstWithCaption(WorkplaceNode *fileNode, const QString &caption)
+{
+    if (captionIndex_.fileNode != fileNode) {
+        captionIndex_ = {};
+        captionIndex_.fileNode = fileNode;
+        // The walk is in tree order: the first node of each caption stays.
+        fileNode->walk([this](WorkplaceNode *node) {
+            const QString key = node->caption.toCaseFolded();
+            if (!captionIndex_.first.contains(key))
+                captionIndex_.first.insert(key, node);
+            return false;
+        });
+    }
+    return captionIndex_.first.value(caption.toCaseFolded());
+}
+
+namespace {
+
+// The rows from below `top` down to node.
+QList<int> rowPath(const WorkplaceNode *node, const WorkplaceNode *top)
+{
+    QList<int> rows;
+    for (; node && node != top; node = node->parent())
+        rows.prepend(node->row());
+    return rows;
+}
+
+} // namespace
+
+void Workplace::noteCaption(WorkplaceNode *fileNode, WorkplaceNode *added)
+{
+    if (captionIndex_.fileNode != fileNode)
+        return;
+    const QString key = added->caption.toCaseFolded();
+    WorkplaceNode *&first = captionIndex_.first[key];
+    // A node hung below an earlier namesake can come before the one known.
+    if (!first || rowPath(added, fileNode) < rowPath(first, fileNode))
+        first = added;
 }
 
 WorkplaceNode *Workplace::nodeAtCaret(WorkplaceNode *fileNode, int caret)

@@ -3,6 +3,7 @@
 #include "StructureScan.h"
 #include "WorkplaceModel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -125,9 +126,21 @@ private:
     QString projectFileNameFor(const QString &path) const;
     void deleteVisit(WorkplaceNode *node, bool closeDocuments);
     bool writeProject(WorkplaceNode *node);
+    WorkplaceNode *firstWithCaption(WorkplaceNode *fileNode, const QString &caption);
+    void noteCaption(WorkplaceNode *fileNode, WorkplaceNode *added);
 
     WorkplaceDocuments *documents_;
     WorkplaceModel *model_;
     Dialogs dialogs_;
     QStringList iconList_;
+    // The first node of each caption (case folded) below the file node an
+    // outline is being hung under: finding an entry's parent by walking the
+    // subtree made a long outline quadratic. Any other change of the tree
+    // drops it.
+    struct CaptionIndex
+    {
+        WorkplaceNode *fileNode = nullptr;
+        QHash<QString, WorkplaceNode *> first;
+    } captionIndex_;
+    bool indexing_ = false;
 };

@@ -404,6 +404,19 @@ TEST_F(WorkplaceTest, OutlineEntriesHangBelowTheirParentsAndTheCaretSelectsTheSe
         EXPECT_EQ(node->caption, c.expected) << c.caret;
     }
 
+    // Two sections of the same caption: the children of the second land
+    // below the first, which comes first in tree order.
+    WorkplaceNode *twin = openDocument(touch(QStringLiteral("twin.tex")));
+    const QList<StructureEntry> twins =
+        ScanStructure(QStringLiteral("\\chapter{A}\\section{X}\\chapter{B}\\section{x}\\subsection{Y}"),
+                      {QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"),
+                       QStringLiteral("\\subsection")},
+                      path(QStringLiteral("twin.tex")), QString());
+    for (const StructureEntry &entry : twins)
+        workplace.insertStructureEntry(twin, entry, entry.parent >= 0 ? twins[entry.parent].caption : QString());
+    EXPECT_EQ(captions(twin->child(0)->child(0)), QStringList{QStringLiteral("Y")});
+    EXPECT_EQ(twin->child(1)->child(0)->childCount(), 0);
+
     // An included file named relative to the main file's folder gets its
     // full path.
     StructureEntry chapter;
