@@ -61,7 +61,7 @@ sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 echo "launch to document window (ms): ${times[*]}; median ${sorted[$((runs / 2))]}"
 echo "peak resident memory (MB): ${peaks[*]}"
 log=$work/run$runs/data/Tavrel/Tavrel.log
-load=$(head -n "$mark" "$log" | grep -o 'Event loop blocked for [0-9]*' | awk '{print $5}' | sort -n | tail -1)
+load=$(head -n "$mark" "$log" | grep -o 'Event loop blocked for [0-9]*' | awk '{print $5}' | sort -n | tail -1 || true)
 echo "event loop blocked while loading: ${load:-under 100} ms"
-blocked=$(tail -n +"$((mark + 1))" "$log" | grep -o 'Event loop blocked for [0-9]*' | awk '{print $5}' | sort -n | tail -1)
+blocked=$(tail -n +"$((mark + 1))" "$log" | grep -o 'Event loop blocked for [0-9]*' | awk '{print $5}' | sort -n | tail -1 || true)
 echo "longest event-loop block while typing, scrolling and saving: ${blocked:-none over 100} ms"
