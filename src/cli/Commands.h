@@ -10,3 +10,4 @@ int runBibWrite(const QStringList &arguments);
 int runOutline(const QStringList &arguments);
 int runTableWrite(const QStringList &arguments);
 int runTableRead(const QStringList &arguments);
+int runRunScript(const QStringList &arguments);

@@ -22,6 +22,7 @@ const Subcommand subcommands[] = {
     {"outline", runOutline, "outline FILE.tex [--commands FILE]  sections and included files, as JSON lines"},
     {"table-write", runTableWrite, "table-write MODEL.json       the LaTeX text of a table model"},
     {"table-read", runTableRead, "table-read FILE              the table model of a generated LaTeX table, as JSON"},
+    {"run-script", runRunScript, "run-script FILE.vbs [ARG ...]  runs a VBScript file (WScript.Echo prints)"},
 };
 
 void printHelp()

@@ -1,0 +1,275 @@
+// Running member access (obj.name), indexing of results, operators, New and Me.
+#include "Access.h"
+#include "Builtins.h"
+#include "CallArgs.h"
+#include "Operators.h"
+#include "Runtime.h"
+#include "ScriptObjects.h"
+
+namespace vbs {
+
+namespace {
+
+    bool insideClass(Frame &f, const ClassDef &def)
+    {
+        const Procedure *p = f.scope().proc;
+        return p && p->owner == &def;
+    }
+
+    // Calls a class procedure; f(1) on one without parameters indexes its result.
+    Variant callMember(Frame &f, const Procedure &p, ClassInstance &instance, const ArgList &args)
+    {
+        if (args.size() != p.params.size() && p.params.empty()) {
+            Variant result = f.ip->call(p, &instance, f, ArgList());
+            std::vector<Variant> indices = evalArgs(f, args);
+            return indexValue(result, indices);
+        }
+        return f.ip->call(p, &instance, f, args);
+    }
+
+} // namespace
+
+Variant MemberExpr::target(Frame &f) const
+{
+    if (object)
+        return object->eval(f);
+    return *f.slots[withSlot];
+}
+
+const ClassMember *MemberExpr::member(Frame &f, const ClassInstance &instance) const
+{
+    const ClassDef &def = instance.def();
+    const ClassMember *m;
+    if (m_cachedClass == &def) {
+        m = &def.members[std::size_t(m_cachedMember)];
+    } else {
+        m = def.find(name);
+        if (!m)
+            throwError(ErrNoSuchMember);
+        m_cachedClass = &def;
+        m_cachedMember = int(m - def.members.data());
+    }
+    if (!m->isPublic && !insideClass(f, def))
+        throwError(ErrNoSuchMember);
+    return m;
+}
+
+namespace {
+
+    std::shared_ptr<Object> requireObject(const Variant &v)
+    {
+        if (!v.isObject() || !v.objectValue())
+            throwError(ErrObjectRequired);
+        return v.objectValue();
+    }
+
+} // namespace
+
+Variant MemberExpr::eval(Frame &f) const
+{
+    const std::shared_ptr<Object> obj = requireObject(target(f));
+    if (auto *instance = dynamic_cast<ClassInstance *>(obj.get())) {
+        instance->interpreter();
+        const ClassMember *m = member(f, *instance);
+        switch (m->kind) {
+        case ClassMember::Field: {
+            const Variant &field = instance->fields()[std::size_t(m->field)];
+            if (args.empty())
+                return field;
+            std::vector<Variant> indices = evalArgs(f, args);
+            return indexValue(instance->fields()[std::size_t(m->field)], indices);
+        }
+        case ClassMember::Method:
+            return callMember(f, *m->method, *instance, args);
+        case ClassMember::Property:
+            if (!m->get)
+                throwError(ErrNoSuchMember);
+            return callMember(f, *m->get, *instance, args);
+        }
+    }
+    ExternalArgs a(f, args);
+    Variant result = obj->invoke(name, a.values, InvokeKind::Get);
+    a.copyBack();
+    return result;
+}
+
+void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
+{
+    const std::shared_ptr<Object> obj = requireObject(target(f));
+    if (auto *instance = dynamic_cast<ClassInstance *>(obj.get())) {
+        instance->interpreter();
+        const ClassMember *m = member(f, *instance);
+        switch (m->kind) {
+        case ClassMember::Field: {
+            Variant stored = isSet ? setValue(std::move(value)) : letValue(std::move(value));
+            if (args.empty()) {
+                instance->fields()[std::size_t(m->field)] = std::move(stored);
+                return;
+            }
+            std::vector<Variant> indices = evalArgs(f, args);
+            storeIndexed(instance->fields()[std::size_t(m->field)], indices, std::move(stored), isSet);
+            return;
+        }
+        case ClassMember::Method:
+            throwError(ErrWrongArgCount);
+        case ClassMember::Property: {
+            const Procedure *p = isSet ? m->set : m->let;
+            if (!p)
+                throwError(ErrNoSuchMember);
+            const Variant stored = isSet ? setValue(std::move(value)) : letValue(std::move(value));
+            f.ip->call(*p, instance, f, args, &stored);
+            return;
+        }
+        }
+    }
+    std::vector<Variant> values = evalArgs(f, args);
+    values.push_back(std::move(value));
+    obj->invoke(name, values, isSet ? InvokeKind::Set : InvokeKind::Let);
+}
+
+void MemberExpr::callStatement(Frame &f) const
+{
+    const std::shared_ptr<Object> obj = requireObject(target(f));
+    if (auto *instance = dynamic_cast<ClassInstance *>(obj.get())) {
+        instance->interpreter();
+        const ClassMember *m = member(f, *instance);
+        switch (m->kind) {
+        case ClassMember::Field:
+            if (!args.empty()) {
+                std::vector<Variant> indices = evalArgs(f, args);
+                indexValue(instance->fields()[std::size_t(m->field)], indices);
+            }
+            return;
+        case ClassMember::Method:
+            callMember(f, *m->method, *instance, args);
+            return;
+        case ClassMember::Property:
+            if (!m->get)
+                throwError(ErrNoSuchMember);
+            callMember(f, *m->get, *instance, args);
+            return;
+        }
+    }
+    ExternalArgs a(f, args);
+    obj->invoke(name, a.values, InvokeKind::Method);
+    a.copyBack();
+}
+
+// ---- expr(args)
+
+Variant IndexExpr::eval(Frame &f) const
+{
+    const Variant value = base->eval(f);
+    std::vector<Variant> indices = evalArgs(f, args);
+    return indexValue(value, indices);
+}
+
+Variant *IndexExpr::reference(Frame &f, RefKeep &keep) const
+{
+    Variant *storage = base->reference(f, keep);
+    if (!storage || !storage->isArray())
+        return nullptr;
+    std::vector<Variant> indices = evalArgs(f, args);
+    Variant &element = arrayElement(*storage, indices);
+    const std::shared_ptr<VbArray> &array = storage->arrayValue();
+    ++array->locks;
+    keep.arrays.push_back(array);
+    return &element;
+}
+
+void IndexExpr::assign(Frame &f, Variant value, bool isSet) const
+{
+    RefKeep keep;
+    if (Variant *storage = base->reference(f, keep); storage && storage->isArray()) {
+        std::vector<Variant> indices = evalArgs(f, args);
+        storeIndexed(*storage, indices, std::move(value), isSet);
+        return;
+    }
+    Variant target = base->eval(f);
+    if (!target.isObject())
+        throwError(ErrTypeMismatch);
+    std::vector<Variant> indices = evalArgs(f, args);
+    storeIndexed(target, indices, std::move(value), isSet);
+}
+
+void IndexExpr::callStatement(Frame &f) const
+{
+    const Variant value = base->eval(f);
+    if (value.isObject()) {
+        const std::shared_ptr<Object> obj = requireObject(value);
+        std::vector<Variant> values = evalArgs(f, args);
+        obj->invoke(QString(), values, InvokeKind::Method);
+        return;
+    }
+    std::vector<Variant> indices = evalArgs(f, args);
+    indexValue(value, indices);
+}
+
+void Expr::callStatement(Frame &f) const
+{
+    eval(f);
+}
+
+// ---- operators
+
+Variant UnaryExpr::eval(Frame &f) const
+{
+    Variant v = operand->eval(f);
+    switch (op) {
+    case UnaryOp::Negate:
+        return opNegate(v);
+    case UnaryOp::Not:
+        return opNot(v);
+    case UnaryOp::Plus:
+        return v.isObject() ? v.defaultValue() : v;
+    }
+    return v;
+}
+
+Variant BinaryExpr::eval(Frame &f) const
+{
+    const Variant a = lhs->eval(f);
+    const Variant b = rhs->eval(f);
+    // The common all-Long and all-Integer cases without the general rules.
+    if (a.type() == b.type() && (a.type() == vbLong || a.type() == vbInteger)) {
+        const std::int32_t x = a.type() == vbLong ? a.longValue() : a.integerValue();
+        const std::int32_t y = b.type() == vbLong ? b.longValue() : b.integerValue();
+        switch (op) {
+        case BinaryOp::Eq:
+            return Variant::fromBool(x == y);
+        case BinaryOp::Ne:
+            return Variant::fromBool(x != y);
+        case BinaryOp::Lt:
+            return Variant::fromBool(x < y);
+        case BinaryOp::Gt:
+            return Variant::fromBool(x > y);
+        case BinaryOp::Le:
+            return Variant::fromBool(x <= y);
+        case BinaryOp::Ge:
+            return Variant::fromBool(x >= y);
+        default:
+            break;
+        }
+    }
+    return binaryOp(op, a, b, literalSide);
+}
+
+Variant NewExpr::eval(Frame &f) const
+{
+    GlobalSymbol *s = symbol->kind == GlobalSymbol::Class           ? symbol
+        : globalSymbol && globalSymbol->kind == GlobalSymbol::Class ? globalSymbol
+                                                                    : nullptr;
+    if (s)
+        return Variant::fromObject(ClassInstance::create(s->classDef, *f.ip));
+    if (className.compare(QLatin1String("RegExp"), Qt::CaseInsensitive) == 0)
+        if (std::shared_ptr<Object> re = newRegExp())
+            return Variant::fromObject(std::move(re));
+    throwError(ErrClassNotDefined);
+}
+
+Variant MeExpr::eval(Frame &f) const
+{
+    return Variant::fromObject(f.me->shared_from_this());
+}
+
+} // namespace vbs

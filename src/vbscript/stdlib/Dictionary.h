@@ -1,0 +1,58 @@
+#pragma once
+
+// Scripting.Dictionary: keys and items in the order they were added. Keys
+// compare by VBScript's rules: numbers of any subtype by value, strings
+// (with CompareMode vbTextCompare ignoring case) apart from numbers, objects
+// by identity.
+
+#include "Object.h"
+
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+namespace vbs {
+
+class Dictionary : public Object {
+public:
+    QString typeName() const override { return QStringLiteral("Dictionary"); }
+    Variant invoke(const QString &name, std::vector<Variant> &args, InvokeKind kind) override;
+    bool enumerate(std::vector<Variant> &items) override;
+
+    struct Key {
+        enum class Kind : std::uint8_t { Empty, Null, Number, Boolean, Date, String, Object };
+        Kind kind = Kind::Empty;
+        double number = 0;
+        QString text;
+        const void *pointer = nullptr;
+        bool operator==(const Key &other) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key &key) const noexcept;
+    };
+
+private:
+    struct Entry {
+        Variant key;
+        Variant item;
+        bool alive = true;
+    };
+
+    Key keyOf(const Variant &key) const;
+    // The entry of key, or -1.
+    std::ptrdiff_t find(const Variant &key) const;
+    std::size_t insert(const Variant &key, Variant item);
+    void remove(std::size_t index);
+    void compact();
+
+    Variant item(std::vector<Variant> &args, InvokeKind kind);
+    Variant keysOrItems(bool keys) const;
+
+    std::vector<Entry> m_entries;
+    std::unordered_map<Key, std::size_t, KeyHash> m_index;
+    std::size_t m_count = 0;
+    bool m_textCompare = false;
+};
+
+} // namespace vbs

@@ -1,0 +1,5 @@
+WScript.Echo "before"
+Sub Fail
+  x = 1 / 0
+End Sub
+Fail
