@@ -3,6 +3,8 @@
 // the setting VBScript scripts are most often written for.
 #include "Variant.h"
 
+#include "DateSupport.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -20,25 +22,6 @@ namespace {
     bool usLike(const QLocale &locale)
     {
         return locale.language() == QLocale::C;
-    }
-
-    // OLE dates before the epoch keep the time as a positive fraction below a
-    // negative day; the linear value runs straight through.
-    double oleToLinear(double ole)
-    {
-        if (ole >= 0)
-            return ole;
-        const double day = std::ceil(ole);
-        return day + (day - ole);
-    }
-
-    double linearToOle(double linear)
-    {
-        if (linear >= 0)
-            return linear;
-        const double day = std::floor(linear);
-        const double fraction = linear - day;
-        return fraction == 0 ? day : day - fraction;
     }
 
     int hexDigit(QChar c)
