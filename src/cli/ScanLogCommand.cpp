@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,14 +42,19 @@ public:
     }
     ~JsonLinesWriter() { flush(); }
 
-    void write(const LogEntryView &entry)
+    // The file and path of the entries that follow.
+    void setFile(QByteArrayView file, QByteArrayView path)
     {
-        const QLatin1StringView type = LogCategoryCaption(entry.category);
+        fileJson_ = json(file);
+        pathJson_ = json(path);
+    }
+
+    void write(QByteArrayView text, QByteArrayView lineText, LogCategory category)
+    {
+        const std::string_view type = typeJson_[size_t(category)];
         // Room for the worst case: every byte escaped as \u00XX, and a
         // replaced byte takes three.
-        const size_t worst
-                = 6 * size_t(entry.file.size() + entry.lineText.size() + entry.path.size() + entry.text.size() + type.size())
-                + 64 + 16;
+        const size_t worst = fileJson_.size() + pathJson_.size() + type.size() + 6 * size_t(lineText.size() + text.size()) + 64 + 16;
         if (used_ + worst > buffer_.size()) {
             flush();
             if (worst > buffer_.size())
@@ -56,15 +62,15 @@ public:
         }
         char *o = buffer_.data() + used_;
         o = literal(o, "{\"file\":");
-        o = copy(o, file_.json(entry.file));
+        o = copy(o, fileJson_);
         o = literal(o, ",\"line\":");
-        o = string(o, entry.lineText);
+        o = string(o, lineText);
         o = literal(o, ",\"path\":");
-        o = copy(o, path_.json(entry.path));
+        o = copy(o, pathJson_);
         o = literal(o, ",\"text\":");
-        o = string(o, entry.text);
+        o = string(o, text);
         o = literal(o, ",\"type\":");
-        o = copy(o, type_[size_t(entry.category)].json(QByteArrayView(type.data(), type.size())));
+        o = copy(o, type);
         o = literal(o, "}\n");
         used_ = size_t(o - buffer_.data());
         if (used_ >= FlushSize)
@@ -80,29 +86,13 @@ public:
 private:
     static constexpr size_t FlushSize = 64 * 1024;
 
-    // The JSON form of a string that mostly repeats from one entry to the
-    // next (the file, the path, the category), made again only when it
-    // changes.
-    class RepeatedString
+    // The JSON form of a string.
+    static std::string json(QByteArrayView raw)
     {
-    public:
-        std::string_view json(QByteArrayView raw)
-        {
-            const std::string_view text(raw.data(), size_t(raw.size()));
-            if (!valid_ || text != raw_) {
-                raw_ = text;
-                json_.resize(6 * size_t(raw.size()) + 2 + 16);
-                json_.resize(size_t(string(json_.data(), raw) - json_.data()));
-                valid_ = true;
-            }
-            return json_;
-        }
-
-    private:
-        std::string raw_;
-        std::string json_;
-        bool valid_ = false;
-    };
+        std::string out(6 * size_t(raw.size()) + 2 + 16, '\0');
+        out.resize(size_t(string(out.data(), raw) - out.data()));
+        return out;
+    }
 
     static char *copy(char *o, std::string_view text)
     {
@@ -226,14 +216,23 @@ private:
 
     std::vector<char> buffer_;
     size_t used_ = 0;
-    RepeatedString file_, path_;
-    std::array<RepeatedString, size_t(LogCategory::GeneralErrors) + 1> type_;
+    std::string fileJson_ = json({}), pathJson_ = json({});
+    const std::array<std::string, size_t(LogCategory::GeneralErrors) + 1> typeJson_ = [] {
+        std::array<std::string, size_t(LogCategory::GeneralErrors) + 1> types;
+        for (size_t i = 0; i < types.size(); ++i) {
+            const QLatin1StringView caption = LogCategoryCaption(LogCategory(i));
+            types[i] = json(QByteArrayView(caption.data(), caption.size()));
+        }
+        return types;
+    }();
 };
 
 // Entries go from the scanning thread to the writing thread in batches of
-// their parts, so that formatting and writing overlap the scan. At most
-// MaxQueued batches wait, so memory stays bounded, and written batches come
-// back to be filled again (a fresh one each time would cost page faults).
+// their parts, so that classifying, formatting and writing overlap the
+// scan. The file and path go along only when they change, which is seldom.
+// At most MaxQueued batches wait, so memory stays bounded, and written
+// batches come back to be filled again (a fresh one each time would cost
+// page faults).
 class EntryBatches
 {
 public:
@@ -241,10 +240,15 @@ public:
     {
         struct Entry
         {
-            qsizetype file, lineText, path, text; // lengths of the parts, in this order in bytes
-            LogCategory category;
+            // Lengths of the parts, in this order in bytes; file and path
+            // only when newFile.
+            qsizetype file, path, lineText, text;
+            bool newFile;
+            bool lineInText;
+            std::optional<LogCategory> category;
         };
-        std::string bytes;
+        std::vector<char> bytes;
+        size_t used = 0;
         std::vector<Entry> entries;
     };
 
@@ -252,13 +256,34 @@ public:
     static constexpr size_t MaxQueued = 4;
 
     // On the scanning thread.
-    void add(const LogEntryView &entry)
+    void add(const LogFinding &entry)
     {
-        for (const QByteArrayView part : { entry.file, entry.lineText, entry.path, entry.text })
-            filling_.bytes.append(part.data(), size_t(part.size()));
-        filling_.entries.push_back(
-                { entry.file.size(), entry.lineText.size(), entry.path.size(), entry.text.size(), entry.category });
-        if (filling_.bytes.size() >= BatchBytes)
+        const bool newFile = !sent_ || QByteArrayView(lastFile_) != entry.file || QByteArrayView(lastPath_) != entry.path;
+        if (newFile) {
+            lastFile_.assign(entry.file.data(), size_t(entry.file.size()));
+            lastPath_.assign(entry.path.data(), size_t(entry.path.size()));
+            sent_ = true;
+        }
+        Batch &batch = filling_;
+        const size_t need = size_t(entry.lineText.size() + entry.text.size())
+                + (newFile ? size_t(entry.file.size() + entry.path.size()) : 0);
+        if (batch.used + need > batch.bytes.size())
+            batch.bytes.resize(std::max(batch.used + need, BatchBytes + 4096));
+        char *o = batch.bytes.data() + batch.used;
+        const auto put = [&o](QByteArrayView part) {
+            std::memcpy(o, part.data(), size_t(part.size()));
+            o += part.size();
+        };
+        if (newFile) {
+            put(entry.file);
+            put(entry.path);
+        }
+        put(entry.lineText);
+        put(entry.text);
+        batch.used = size_t(o - batch.bytes.data());
+        batch.entries.push_back({ newFile ? entry.file.size() : 0, newFile ? entry.path.size() : 0, entry.lineText.size(),
+                                  entry.text.size(), newFile, entry.lineInText, entry.category });
+        if (batch.used >= BatchBytes)
             send();
     }
     void finish()
@@ -275,7 +300,7 @@ public:
     {
         std::unique_lock lock(mutex_);
         if (!batch.entries.empty()) {
-            batch.bytes.clear();
+            batch.used = 0;
             batch.entries.clear();
             spare_.push_back(std::move(batch));
         }
@@ -299,7 +324,7 @@ private:
         changed_.notify_all();
         if (spare_.empty()) {
             filling_ = Batch();
-            filling_.bytes.reserve(BatchBytes + 4096);
+            filling_.entries.reserve(BatchBytes / 32);
         } else {
             filling_ = std::move(spare_.back());
             spare_.pop_back();
@@ -307,6 +332,8 @@ private:
     }
 
     Batch filling_;
+    std::string lastFile_, lastPath_;
+    bool sent_ = false;
     std::deque<Batch> queue_;
     std::vector<Batch> spare_;
     bool finished_ = false;
@@ -326,12 +353,17 @@ void writeBatches(EntryBatches &batches)
             return view;
         };
         for (const EntryBatches::Batch::Entry &e : batch.entries) {
-            LogEntryView entry { {}, {}, {}, e.category, {} };
-            entry.file = part(e.file);
-            entry.lineText = part(e.lineText);
-            entry.path = part(e.path);
-            entry.text = part(e.text);
-            writer.write(entry);
+            if (e.newFile) {
+                const QByteArrayView file = part(e.file);
+                writer.setFile(file, part(e.path));
+            }
+            LogFinding finding;
+            finding.lineText = part(e.lineText);
+            finding.text = part(e.text);
+            finding.lineInText = e.lineInText;
+            finding.category = e.category;
+            const LogEntryView entry = finding.classified();
+            writer.write(entry.text, entry.lineText, entry.category);
         }
     }
     writer.flush();
@@ -351,7 +383,8 @@ int runScanLog(const QStringList &arguments)
     EntryBatches batches;
     std::thread writing(writeBatches, std::ref(batches));
     LogScanner scanner;
-    const bool read = scanner.scan(file, LogScanner::ViewSink([&batches](const LogEntryView &entry) {
+    // The entries are classified on the writing thread.
+    const bool read = scanner.scan(file, LogScanner::FindingSink([&batches](const LogFinding &entry) {
                                        batches.add(entry);
                                    }));
     batches.finish();

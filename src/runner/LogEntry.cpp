@@ -115,10 +115,16 @@ QByteArrayView LogLineNumberOf(QByteArrayView text)
         --begin;
     if (begin == end)
         return {};
-    // Messages name their line near the end, so the search goes backwards.
-    for (qsizetype i = text.size() - 4; i >= 0; --i)
-        if (text[i] == 'l' && text[i + 1] == 'i' && text[i + 2] == 'n' && text[i + 3] == 'e')
+    // Messages name their line near the end, so the search goes backwards,
+    // a word of four bytes at a time.
+    quint32 line;
+    std::memcpy(&line, "line", 4);
+    for (const char *p = text.data() + text.size() - 4; p >= text.data(); --p) {
+        quint32 word;
+        std::memcpy(&word, p, 4);
+        if (word == line)
             return text.sliced(begin, end - begin);
+    }
     return {};
 }
 

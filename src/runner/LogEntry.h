@@ -4,6 +4,8 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <optional>
+
 // The categories of log entries, in the order their tests are made.
 enum class LogCategory : quint8 {
     RefErrors,       // "Reference" or "Citation"
@@ -61,4 +63,24 @@ struct LogEntryView
 
     // Invalid UTF-8 becomes U+FFFD.
     LogEntry toEntry() const;
+};
+
+// An entry as the scanner meets it, before it is classified. Working out
+// the category and a warning's line number is a good part of a scan; a
+// caller that hands entries on to another thread can leave that work to it
+// (classified()). Valid only while the scanner's sink runs, as the view is.
+struct LogFinding
+{
+    QByteArrayView file;
+    QByteArrayView text;
+    QByteArrayView lineText; // unless lineInText
+    QByteArrayView path;
+    bool lineInText = false; // the line number is the one text names (LogLineNumberOf)
+    std::optional<LogCategory> category; // when the scanner already knew it
+
+    LogEntryView classified() const
+    {
+        return LogEntryView { file, text, lineInText ? LogLineNumberOf(text) : lineText,
+                              category ? *category : LogCategoryOf(text), path };
+    }
 };

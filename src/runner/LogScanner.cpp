@@ -9,18 +9,78 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include <bit>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 using namespace LogTokens;
 
-// The bytes the main loop acts on.
-constexpr auto findTrigger = ByteSearch::findFirst<false, '!', '(', ')', '.', 'L', 'M', 'N', 'O', 'U', 'W'>;
-
 bool isLineEnd(char c)
 {
     return c == '\n' || c == '\r';
+}
+
+// The first byte in [p, end) that the main loop acts on: a parenthesis or
+// one of the capitals that start the words it looks for, a "!" at the
+// start of a line and the "." of an "l." at the start of a line. The main
+// loop would skip any other "!" or "." as plain text, so they are passed
+// over here; about half the stops in a typical log were such dots.
+// before2 and before1 are the two bytes read just before p.
+const char *findAction(const char *p, const char *end, char before2, char before1)
+{
+#if defined(__SSE2__)
+    const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const auto lineEnd = [&eq](__m128i v) { return _mm_or_si128(eq(v, '\n'), eq(v, '\r')); };
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // The byte before each one, and the byte two before.
+        const __m128i v1 = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(static_cast<unsigned char>(before1)));
+        const __m128i v2 = _mm_or_si128(
+                _mm_slli_si128(v, 2),
+                _mm_cvtsi32_si128(int(static_cast<unsigned char>(before2)) | int(static_cast<unsigned char>(before1)) << 8));
+        __m128i hits = _mm_or_si128(_mm_or_si128(eq(v, '('), eq(v, ')')), _mm_or_si128(eq(v, 'L'), eq(v, 'M')));
+        hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(eq(v, 'N'), eq(v, 'O')), _mm_or_si128(eq(v, 'U'), eq(v, 'W'))));
+        hits = _mm_or_si128(hits, _mm_and_si128(eq(v, '!'), lineEnd(v1)));
+        hits = _mm_or_si128(hits, _mm_and_si128(_mm_and_si128(eq(v, '.'), eq(v1, 'l')), lineEnd(v2)));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0)
+            return p + std::countr_zero(mask);
+        before2 = p[14];
+        before1 = p[15];
+        p += 16;
+    }
+#endif
+    for (; p != end; ++p) {
+        const char c = *p;
+        switch (c) {
+        case '(':
+        case ')':
+        case 'L':
+        case 'M':
+        case 'N':
+        case 'O':
+        case 'U':
+        case 'W':
+            return p;
+        case '!':
+            if (isLineEnd(before1))
+                return p;
+            break;
+        case '.':
+            if (before1 == 'l' && isLineEnd(before2))
+                return p;
+            break;
+        default:
+            break;
+        }
+        before2 = before1;
+        before1 = c;
+    }
+    return end;
 }
 
 // Whether text upper-cased (ASCII) equals word.
@@ -41,12 +101,6 @@ QByteArrayView bytes(std::string_view s)
     return QByteArrayView(s.data(), qsizetype(s.size()));
 }
 
-std::string_view lineNumberOf(std::string_view text)
-{
-    const QByteArrayView digits = LogLineNumberOf(bytes(text));
-    return std::string_view(digits.data(), size_t(digits.size()));
-}
-
 } // namespace
 
 // One scan: the three bytes it looks at (the lookahead at *p_, the current
@@ -55,11 +109,9 @@ std::string_view lineNumberOf(std::string_view text)
 class LogScanPass
 {
 public:
-    LogScanPass(QIODevice &device, const LogScanner::ViewSink &sink, int &errors, int &warnings)
-        : reader_(device)
+    LogScanPass(QIODevice &device, LogReader::Mode mode, const LogScanner::FindingSink &sink)
+        : reader_(device, mode)
         , sink_(sink)
-        , errors_(errors)
-        , warnings_(warnings)
     {
     }
 
@@ -101,11 +153,11 @@ private:
     void onWord(std::string_view upper);
     void onPhrase(std::string_view upper);
     void addEntry(std::string_view text, std::string_view lineText);
+    // An entry whose line number is the one its text names.
+    void addWarning(std::string_view text);
 
     LogReader reader_;
-    const LogScanner::ViewSink &sink_;
-    int &errors_;
-    int &warnings_;
+    const LogScanner::FindingSink &sink_;
     const char *p_ = nullptr;
     const char *end_ = nullptr;
     char cur_ = 0;
@@ -191,7 +243,7 @@ bool LogScanPass::run()
 // row of the scan acts on.
 void LogScanPass::skipPlain()
 {
-    const char *q = findTrigger(p_ + 1, end_, 0);
+    const char *q = findAction(p_ + 1, end_, cur_, *p_);
     if (q - p_ >= 2) {
         prev_ = q[-2];
         cur_ = q[-1];
@@ -268,7 +320,7 @@ void LogScanPass::onL()
     if (isWord(word_.view(), "LATEX WARNING")) {
         readToken<SEol>(message_);
         word_.append(message_);
-        addEntry(word_.view(), lineNumberOf(word_.view()));
+        addWarning(word_.view());
     } else if (isWord(word_.view(), "LATEX FONT")) {
         consumeInto(word_);
         readToken<SWord2>(token_);
@@ -288,7 +340,7 @@ void LogScanPass::onPhrase(std::string_view upper)
         return;
     readToken<SEol>(message_);
     word_.append(message_);
-    addEntry(word_.view(), lineNumberOf(word_.view()));
+    addWarning(word_.view());
 }
 
 template <StopSet S>
@@ -299,33 +351,55 @@ void LogScanPass::onWord(std::string_view upper)
         return;
     readToken<SEol>(message_);
     word_.append(message_);
-    addEntry(word_.view(), lineNumberOf(word_.view()));
+    addWarning(word_.view());
 }
 
 void LogScanPass::addEntry(std::string_view text, std::string_view lineText)
 {
-    const LogEntryView entry { bytes(files_.fileName()), bytes(text), bytes(lineText),
-                               LogCategoryOf(bytes(text)), bytes(files_.path()) };
-    if (IsErrorCategory(entry.category))
-        ++errors_;
-    else
-        ++warnings_;
     if (sink_)
-        sink_(entry);
+        sink_(LogFinding { bytes(files_.fileName()), bytes(text), bytes(lineText), bytes(files_.path()), false, {} });
+}
+
+void LogScanPass::addWarning(std::string_view text)
+{
+    if (sink_)
+        sink_(LogFinding { bytes(files_.fileName()), bytes(text), {}, bytes(files_.path()), true, {} });
 }
 
 bool LogScanner::scan(QIODevice &device, const ViewSink &sink)
 {
+    int errors = 0;
+    int warnings = 0;
+    const bool read = scan(device, FindingSink([&](const LogFinding &finding) {
+                               const LogEntryView entry = finding.classified();
+                               if (IsErrorCategory(entry.category))
+                                   ++errors;
+                               else
+                                   ++warnings;
+                               if (sink)
+                                   sink(entry);
+                           }));
+    errors_ = errors;
+    warnings_ = warnings;
+    return read;
+}
+
+bool LogScanner::scan(QIODevice &device, const FindingSink &sink)
+{
     errors_ = 0;
     warnings_ = 0;
-    if (const auto *file = qobject_cast<const QFileDevice *>(&device); file && IsBibTeXLogPath(file->fileName())) {
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && IsBibTeXLogPath(file->fileName())) {
         BlgScanner bibtex;
-        const bool read = bibtex.scan(device, sink);
-        errors_ = bibtex.errorCount();
-        warnings_ = bibtex.warningCount();
-        return read;
+        return bibtex.scan(device, ViewSink([&sink](const LogEntryView &entry) {
+                               if (sink)
+                                   sink(LogFinding { entry.file, entry.text, entry.lineText, entry.path, false, entry.category });
+                           }));
     }
-    LogScanPass pass(device, sink, errors_, warnings_);
+    // Reading a file ahead on a second thread takes the system's copying
+    // and the search for wrapped lines off the scan's way; other devices
+    // may belong to their thread, so they are read here.
+    LogScanPass pass(device, file ? LogReader::Mode::ReadAhead : LogReader::Mode::Direct, sink);
     return pass.run();
 }
 

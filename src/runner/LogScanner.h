@@ -24,6 +24,7 @@ class LogScanner
 public:
     using EntrySink = std::function<void(const LogEntry &)>;
     using ViewSink = std::function<void(const LogEntryView &)>;
+    using FindingSink = std::function<void(const LogFinding &)>;
 
     static constexpr qsizetype MaxTextBytes = 64 * 1024;
     static constexpr qsizetype MaxStackLevels = 16 * 1024;
@@ -36,6 +37,8 @@ public:
     // BibTeX log (BlgScanner); every other device as a LaTeX log.
     bool scan(QIODevice &device, const EntrySink &sink);
     bool scan(QIODevice &device, const ViewSink &sink);
+    // The same scan with the entries left unclassified; the counts stay 0.
+    bool scan(QIODevice &device, const FindingSink &sink);
 
     // The counts of the last scan.
     int errorCount() const { return errors_; }

@@ -8,17 +8,27 @@
 
 namespace {
 
-QByteArray joined(const QByteArray &raw)
+constexpr LogReader::Mode modes[] = { LogReader::Mode::Direct, LogReader::Mode::ReadAhead };
+
+QByteArray joined(const QByteArray &raw, LogReader::Mode mode)
 {
     QByteArray input = raw;
     QBuffer device(&input);
     device.open(QIODevice::ReadOnly);
-    LogReader reader(device);
+    LogReader reader(device, mode);
     QByteArray out;
     for (QByteArrayView piece; !(piece = reader.next()).isEmpty();)
         out += piece;
     EXPECT_FALSE(reader.failed());
     return out;
+}
+
+// Both ways of reading give the same bytes.
+QByteArray joined(const QByteArray &raw)
+{
+    const QByteArray direct = joined(raw, LogReader::Mode::Direct);
+    EXPECT_EQ(joined(raw, LogReader::Mode::ReadAhead), direct);
+    return direct;
 }
 
 QByteArray line(int length, char fill = 'x')
@@ -80,14 +90,36 @@ TEST(LogReader, breaksAtTheEndOfAChunk)
 
 TEST(LogReader, reportsAReadError)
 {
-    FailingDevice device("(./a.tex\n", 5);
-    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    LogReader reader(device);
-    QByteArray out;
-    for (QByteArrayView piece; !(piece = reader.next()).isEmpty();)
-        out += piece;
-    EXPECT_TRUE(reader.failed());
-    EXPECT_EQ(out, QByteArray("(./a."));
+    for (const LogReader::Mode mode : modes) {
+        FailingDevice device("(./a.tex\n", 5);
+        device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        LogReader reader(device, mode);
+        QByteArray out;
+        for (QByteArrayView piece; !(piece = reader.next()).isEmpty();)
+            out += piece;
+        EXPECT_TRUE(reader.failed());
+        EXPECT_EQ(out, QByteArray("(./a."));
+    }
+}
+
+// A log many chunks long, with wrapped lines across chunk ends, comes out
+// whole; and a reader left before the end stops its read-ahead thread.
+TEST(LogReader, readAheadOverManyChunks)
+{
+    QByteArray raw;
+    for (int i = 0; raw.size() < 40 * LogReader::ChunkSize; ++i)
+        raw += line(79 + i % 3, char('a' + i % 26)) + (i % 2 ? "\r\n" : "\n");
+    const QByteArray got = joined(raw, LogReader::Mode::ReadAhead);
+    EXPECT_EQ(got, joined(raw, LogReader::Mode::Direct));
+    EXPECT_LT(got.size(), raw.size());
+
+    QBuffer device(&raw);
+    device.open(QIODevice::ReadOnly);
+    {
+        LogReader reader(device, LogReader::Mode::ReadAhead);
+        EXPECT_FALSE(reader.next().isEmpty());
+    }
+    EXPECT_LT(device.pos(), raw.size());
 }
 
 } // namespace

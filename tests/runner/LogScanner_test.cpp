@@ -245,4 +245,23 @@ TEST(LogScanner, scanLogFileReportsALogItCannotOpen)
     }
 }
 
+// Entries the scan leaves unclassified and that are classified later are
+// the entries of the ordinary scan, for a LaTeX and a BibTeX log.
+TEST(LogScanner, findingsClassifyToTheSameEntries)
+{
+    for (const QString &name : { QStringLiteral("broken.log"), QStringLiteral("broken.blg") }) {
+        QFile file(dataDir + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<LogEntry> later;
+        LogScanner scanner;
+        EXPECT_TRUE(scanner.scan(file, LogScanner::FindingSink([&later](const LogFinding &finding) {
+                                     later.push_back(finding.classified().toEntry());
+                                 })));
+        EXPECT_EQ(scanner.errorCount() + scanner.warningCount(), 0);
+        const LogScanResult now = ScanLogFile(dataDir + name);
+        EXPECT_FALSE(later.empty());
+        EXPECT_EQ(later, std::vector<LogEntry>(now.entries.begin(), now.entries.end())) << name.toStdString();
+    }
+}
+
 } // namespace
