@@ -26,6 +26,12 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Writes the entries as QJsonDocument's compact form would (keys in its
@@ -258,7 +264,10 @@ public:
     // On the scanning thread.
     void add(const LogFinding &entry)
     {
-        const bool newFile = !sent_ || QByteArrayView(lastFile_) != entry.file || QByteArrayView(lastPath_) != entry.path;
+        const auto same = [](const std::string &last, QByteArrayView now) {
+            return std::string_view(last) == std::string_view(now.data(), size_t(now.size()));
+        };
+        const bool newFile = !sent_ || !same(lastPath_, entry.path) || !same(lastFile_, entry.file);
         if (newFile) {
             lastFile_.assign(entry.file.data(), size_t(entry.file.size()));
             lastPath_.assign(entry.path.data(), size_t(entry.path.size()));
@@ -369,6 +378,18 @@ void writeBatches(EntryBatches &batches)
     writer.flush();
 }
 
+// The output of a big log is a few hundred megabytes. Through a pipe of the
+// usual 64 KB the writer and the reader wake each other thousands of times;
+// a wider pipe, where the system allows it, saves most of that.
+void widenOutputPipe()
+{
+#if defined(F_SETPIPE_SZ)
+    struct stat out;
+    if (fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode))
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1024 * 1024); // refused beyond the system's limit; then it stays as it is
+#endif
+}
+
 } // namespace
 
 int runScanLog(const QStringList &arguments)
@@ -380,6 +401,7 @@ int runScanLog(const QStringList &arguments)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Cli::inputError(path + QStringLiteral(": ") + file.errorString());
 
+    widenOutputPipe();
     EntryBatches batches;
     std::thread writing(writeBatches, std::ref(batches));
     LogScanner scanner;

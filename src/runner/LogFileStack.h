@@ -7,9 +7,9 @@
 
 #include <QtGlobal>
 
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class LogFileStack
 {
@@ -38,10 +38,17 @@ public:
     }
 
 private:
+    qsizetype levels() const { return qsizetype(starts_.size() - first_); }
+    // Where the kept names start in names_.
+    size_t keptFrom() const { return first_ < starts_.size() ? starts_[first_] : names_.size(); }
     void update();
 
-    std::deque<std::string> names_;
-    qsizetype bytes_ = 0;
+    // The names one after another in one buffer, so that a log opening
+    // thousands of files costs no allocation per file. Levels given up at
+    // the bottom stay in front of first_ until they are many.
+    std::string names_;
+    std::vector<size_t> starts_;
+    size_t first_ = 0;
     qsizetype dropped_ = 0; // outermost levels no longer kept
     bool changed_ = true;
     std::string path_;

@@ -34,21 +34,27 @@ bool isLineEnd(char c)
 const char *findAction(const char *p, const char *end, char before2, char before1)
 {
 #if defined(__SSE2__)
-    const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    const auto lineEnd = [&eq](__m128i v) { return _mm_or_si128(eq(v, '\n'), eq(v, '\r')); };
+    // Which of the two bytes before the block are line ends (bits 0 and 1)
+    // and whether the last one is an "l".
+    unsigned lineEndsBefore = unsigned(isLineEnd(before2)) | unsigned(isLineEnd(before1)) << 1;
+    unsigned ellBefore = unsigned(before1 == 'l');
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        // The byte before each one, and the byte two before.
-        const __m128i v1 = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(static_cast<unsigned char>(before1)));
-        const __m128i v2 = _mm_or_si128(
-                _mm_slli_si128(v, 2),
-                _mm_cvtsi32_si128(int(static_cast<unsigned char>(before2)) | int(static_cast<unsigned char>(before1)) << 8));
-        __m128i hits = _mm_or_si128(_mm_or_si128(eq(v, '('), eq(v, ')')), _mm_or_si128(eq(v, 'L'), eq(v, 'M')));
-        hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(eq(v, 'N'), eq(v, 'O')), _mm_or_si128(eq(v, 'U'), eq(v, 'W'))));
-        hits = _mm_or_si128(hits, _mm_and_si128(eq(v, '!'), lineEnd(v1)));
-        hits = _mm_or_si128(hits, _mm_and_si128(_mm_and_si128(eq(v, '.'), eq(v1, 'l')), lineEnd(v2)));
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0)
-            return p + std::countr_zero(mask);
+        const auto is = [](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(char(c))); };
+        const auto bits = [](__m128i x) { return unsigned(_mm_movemask_epi8(x)); };
+        // "(" and ")", "L" to "O", "U" and "W", each pair or four told by
+        // the bits they share.
+        const unsigned always = bits(_mm_or_si128(
+                _mm_or_si128(is(_mm_or_si128(v, _mm_set1_epi8(1)), ')'), is(_mm_and_si128(v, _mm_set1_epi8(char(0xfc))), 'L')),
+                is(_mm_and_si128(v, _mm_set1_epi8(char(0xfd))), 'U')));
+        const unsigned lineEnds = bits(_mm_or_si128(is(v, '\n'), is(v, '\r')));
+        const unsigned ells = bits(is(v, 'l'));
+        const unsigned bangs = bits(is(v, '!')) & (lineEnds << 1 | lineEndsBefore >> 1);
+        const unsigned dots = bits(is(v, '.')) & (ells << 1 | ellBefore) & (lineEnds << 2 | lineEndsBefore);
+        if (const unsigned hits = (always | bangs | dots) & 0xffff; hits != 0)
+            return p + std::countr_zero(hits);
+        lineEndsBefore = lineEnds >> 14;
+        ellBefore = ells >> 15;
         before2 = p[14];
         before1 = p[15];
         p += 16;

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace LogTokens {
@@ -107,26 +108,34 @@ constexpr auto stopTable = [] {
 
 constexpr qsizetype MaxTextBytes = LogScanner::MaxTextBytes;
 
-// A text of at most MaxTextBytes bytes; what goes beyond is dropped. It
-// grows as needed, so small logs need little memory.
+// A text of at most MaxTextBytes bytes; what goes beyond is dropped. The
+// room is taken once; only the pages a text reaches are ever touched, so
+// small logs need little memory.
 class TextBuffer
 {
 public:
-    void clear() { data_.clear(); }
+    TextBuffer()
+        : data_(new char[MaxTextBytes])
+    {
+    }
+    void clear() { size_ = 0; }
     void append(char c)
     {
-        if (qsizetype(data_.size()) < MaxTextBytes)
-            data_.push_back(c);
+        if (size_ < MaxTextBytes)
+            data_[size_++] = c;
     }
     void append(const char *from, qsizetype n)
     {
-        data_.append(from, size_t(std::min(n, MaxTextBytes - qsizetype(data_.size()))));
+        n = std::min(n, MaxTextBytes - size_);
+        std::memcpy(data_.get() + size_, from, size_t(n));
+        size_ += n;
     }
-    void append(const TextBuffer &other) { append(other.data_.data(), qsizetype(other.data_.size())); }
-    std::string_view view() const { return data_; }
+    void append(const TextBuffer &other) { append(other.data_.get(), other.size_); }
+    std::string_view view() const { return std::string_view(data_.get(), size_t(size_)); }
 
 private:
-    std::string data_;
+    std::unique_ptr<char[]> data_;
+    qsizetype size_ = 0;
 };
 
 } // namespace LogTokens
