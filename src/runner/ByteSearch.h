@@ -1,7 +1,9 @@
 #pragma once
 
-// Finding the first byte of a small fixed set in a run of bytes: the inner
-// loop of the log scanner. With SSE2 sixteen bytes are tested at a time.
+// Finding the bytes of a small fixed set in a run of bytes: the inner loops
+// of the log scanner. With SSE2 sixteen bytes are tested at a time.
+
+#include <QtGlobal>
 
 #include <bit>
 #include <cstring>
@@ -12,40 +14,39 @@
 
 namespace ByteSearch {
 
-// The first byte in [p, end) that is one of Bytes or, when BlankPairs is
-// set, a blank that follows a blank (before is the byte read just before
-// p); end when there is none.
-template <bool BlankPairs, char... Bytes>
-const char *findFirst(const char *p, const char *end, char before)
+// Bit i of the result is set when p[i] is one of Bytes or, when BlankPairs
+// is set, a blank that follows a blank (before is the byte read just before
+// p), for the Width bytes from p (16, 32, 48 or 64); all must be readable.
+// One pass gives the places of every byte a loop has to look at in the
+// window, so it walks them by bits instead of searching again after each.
+template <int Width, bool BlankPairs, char... Bytes>
+quint64 mask(const char *p, char before)
 {
+    static_assert(Width % 16 == 0 && Width >= 16 && Width <= 64);
+    quint64 mask = 0;
+    quint64 blanks = 0;
 #if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi8(' ');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    for (int block = 0; block < Width / 16; ++block) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * block));
         __m128i hits = _mm_setzero_si128();
         ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
-        unsigned mask = unsigned(_mm_movemask_epi8(hits));
-        if constexpr (BlankPairs) {
-            const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
-            mask |= blanks & ((blanks << 1) | (before == ' ' ? 1u : 0u));
-            before = p[15];
-        }
-        if (mask != 0)
-            return p + std::countr_zero(mask);
-        p += 16;
+        mask |= quint64(unsigned(_mm_movemask_epi8(hits))) << (16 * block);
+        if constexpr (BlankPairs)
+            blanks |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))) << (16 * block);
+    }
+#else
+    for (int i = 0; i < Width; ++i) {
+        const char c = p[i];
+        if (((c == Bytes) || ...))
+            mask |= quint64(1) << i;
+        if constexpr (BlankPairs)
+            if (c == ' ')
+                blanks |= quint64(1) << i;
     }
 #endif
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (((c == Bytes) || ...))
-            return p;
-        if constexpr (BlankPairs) {
-            if (c == ' ' && before == ' ')
-                return p;
-            before = c;
-        }
-    }
-    return end;
+    if constexpr (BlankPairs)
+        mask |= blanks & (blanks << 1 | quint64(before == ' '));
+    return mask;
 }
 
 // Calls f with a pointer to every byte in [p, end) that is one of Bytes, in
@@ -54,19 +55,32 @@ template <char... Bytes, typename F>
 void forEach(const char *p, const char *end, F &&f)
 {
 #if defined(__SSE2__)
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const auto hitsIn = [](const char *block) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
         __m128i hits = _mm_setzero_si128();
         ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
-        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
+        return unsigned(_mm_movemask_epi8(hits));
+    };
+    while (end - p >= 16) {
+        for (unsigned mask = hitsIn(p); mask != 0; mask &= mask - 1)
             if (!f(p + std::countr_zero(mask)))
                 return;
         p += 16;
     }
-#endif
+    if (p == end)
+        return;
+    // The rest, shorter than a block, goes through a padded copy: short
+    // texts are common, and a byte at a time they cost most of the search.
+    char rest[16] = {};
+    std::memcpy(rest, p, size_t(end - p));
+    for (unsigned mask = hitsIn(rest) & ((1u << (end - p)) - 1); mask != 0; mask &= mask - 1)
+        if (!f(p + std::countr_zero(mask)))
+            return;
+#else
     for (; p != end; ++p)
         if (((*p == Bytes) || ...) && !f(p))
             return;
+#endif
 }
 
 } // namespace ByteSearch

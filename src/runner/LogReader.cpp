@@ -10,8 +10,8 @@
 // pass over its line ends.
 void LogReader::Unwrapper::fill(QIODevice &device, Chunk &chunk)
 {
-    if (chunk.bytes.size() < ChunkSize)
-        chunk.bytes.resize(ChunkSize);
+    if (chunk.bytes.size() < ChunkSize + Slack)
+        chunk.bytes = QByteArray(ChunkSize + Slack, '\0');
     char *const data = chunk.bytes.data();
     chunk.cuts.clear();
     chunk.begin = 0;
@@ -68,7 +68,7 @@ LogReader::ChunkQueue::ChunkQueue(QIODevice &device)
     : device_(device)
 {
     for (Chunk &chunk : chunks_) {
-        chunk.bytes.resize(ChunkSize);
+        chunk.bytes = QByteArray(ChunkSize + Slack, '\0');
         chunk.cuts.reserve(ChunkSize / WrapWidth + 1);
     }
     thread_ = std::thread(&ChunkQueue::produce, this);

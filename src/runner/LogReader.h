@@ -27,6 +27,9 @@ public:
 
     static constexpr int WrapWidth = 79;
     static constexpr qsizetype ChunkSize = 64 * 1024;
+    // Bytes that can be read past the end of every piece next() gives (their
+    // values mean nothing), so a search may look at whole blocks.
+    static constexpr qsizetype Slack = 64;
 
     explicit LogReader(QIODevice &device, Mode mode = Mode::Direct);
     ~LogReader();

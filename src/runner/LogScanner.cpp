@@ -273,39 +273,47 @@ void LogScanPass::readToken(TextBuffer &out)
     for (;;) {
         if (p_ == end_ && !refill())
             return;
-        // Bytes that go into the token as they are, in one piece.
-        const char *q = Stops<S>::special(p_, end_, cur_);
-        if (q != p_) {
-            out.append(p_, q - p_);
-            prev_ = q - p_ >= 2 ? q[-2] : cur_;
-            cur_ = q[-1];
-            p_ = q;
-            continue;
-        }
-        const char b = *p_;
-        if (depth <= 0 && stop[static_cast<unsigned char>(b)])
-            return;
-        consume();
-        switch (b) {
-        case '(':
-        case '{':
-            ++depth;
-            out.append(b);
-            break;
-        case ')':
-        case '}':
-            --depth;
-            out.append(b);
-            break;
-        case '\n':
-        case '\r':
-            break;
-        case ' ':
-            if (prev_ != ' ')
+        // A window of the piece and the places in it of the bytes that need
+        // a look; the rest go into the token as they are.
+        const char *const window = p_;
+        const qsizetype size = std::min<qsizetype>(end_ - p_, Stops<S>::Width);
+        quint64 special = Stops<S>::mask(p_, cur_) & (size == 64 ? ~quint64(0) : (quint64(1) << size) - 1);
+        for (;;) {
+            const char *const q = window + (special != 0 ? std::countr_zero(special) : size);
+            if (q != p_) {
+                out.append(p_, q - p_);
+                prev_ = q - p_ >= 2 ? q[-2] : cur_;
+                cur_ = q[-1];
+                p_ = q;
+            }
+            if (special == 0)
+                break;
+            special &= special - 1;
+            const char b = *p_;
+            if (depth <= 0 && stop[static_cast<unsigned char>(b)])
+                return;
+            consume();
+            switch (b) {
+            case '(':
+            case '{':
+                ++depth;
                 out.append(b);
-            break;
-        default:
-            out.append(b);
+                break;
+            case ')':
+            case '}':
+                --depth;
+                out.append(b);
+                break;
+            case '\n':
+            case '\r':
+                break;
+            case ' ':
+                if (prev_ != ' ')
+                    out.append(b);
+                break;
+            default:
+                out.append(b);
+            }
         }
     }
 }

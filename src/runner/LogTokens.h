@@ -20,81 +20,90 @@ namespace LogTokens {
 // balanced).
 enum StopSet { SName, SEol, SLine, SWord, SWord2, SOver, SUnder, SOpenParen };
 
-// For each stop set its bytes and the search for the next byte a token of
-// it cannot simply copy: a stop byte, a byte that changes the depth, a line
-// end, or a blank after a blank where blanks do not stop the token.
+// For each stop set its bytes and where, in the Width bytes from a place,
+// the bytes are that a token of it cannot simply copy: a stop byte, a byte
+// that changes the depth, a line end, or a blank after a blank where blanks
+// do not stop the token. Words are short, so their window is too.
 template <StopSet S>
 struct Stops;
 template <>
 struct Stops<SName>
 {
     static constexpr std::string_view bytes = "\n\r )";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 32;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}'>(p, end, before);
+        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}'>(p, before);
     }
 };
 template <>
 struct Stops<SEol>
 {
     static constexpr std::string_view bytes = "\n\r";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 64;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<true, '\n', '\r', '(', ')', '{', '}'>(p, end, before);
+        return ByteSearch::mask<Width, true, '\n', '\r', '(', ')', '{', '}'>(p, before);
     }
 };
 template <>
 struct Stops<SLine>
 {
     static constexpr std::string_view bytes = " !()OUW";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 64;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U', 'W'>(p, end, before);
+        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U', 'W'>(p, before);
     }
 };
 template <>
 struct Stops<SWord>
 {
     static constexpr std::string_view bytes = " !()OU";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 16;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U'>(p, end, before);
+        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U'>(p, before);
     }
 };
 template <>
 struct Stops<SWord2>
 {
     static constexpr std::string_view bytes = " !():OU";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 16;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', ':', 'O', 'U'>(p, end, before);
+        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', ':', 'O', 'U'>(p, before);
     }
 };
 template <>
 struct Stops<SOver>
 {
     static constexpr std::string_view bytes = " !()UW";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 16;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'U', 'W'>(p, end, before);
+        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'U', 'W'>(p, before);
     }
 };
 template <>
 struct Stops<SUnder>
 {
     static constexpr std::string_view bytes = " !()OW";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 16;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'W'>(p, end, before);
+        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'W'>(p, before);
     }
 };
 template <>
 struct Stops<SOpenParen>
 {
     static constexpr std::string_view bytes = "(";
-    static const char *special(const char *p, const char *end, char before)
+    static constexpr int Width = 64;
+    static quint64 mask(const char *p, char before)
     {
-        return ByteSearch::findFirst<true, '\n', '\r', '(', ')', '{', '}'>(p, end, before);
+        return ByteSearch::mask<Width, true, '\n', '\r', '(', ')', '{', '}'>(p, before);
     }
 };
 
