@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    static constexpr size_t FlushSize = 64 * 1024;
+    static constexpr size_t FlushSize = 256 * 1024;
 
     // The JSON form of a string.
     static std::string json(QByteArrayView raw)

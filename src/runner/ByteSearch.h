@@ -12,7 +12,44 @@
 #include <emmintrin.h>
 #endif
 
+// Where the compiler can make code for AVX2 beside the baseline, the
+// searches take 32 bytes at a time on processors that have it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define TAVREL_AVX2_DISPATCH 1
+#define TAVREL_AVX2 __attribute__((target("avx2")))
+#include <immintrin.h>
+#endif
+
 namespace ByteSearch {
+
+#if defined(TAVREL_AVX2_DISPATCH)
+inline bool hasAvx2()
+{
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+
+template <int Width, bool BlankPairs, char... Bytes>
+TAVREL_AVX2 quint64 maskAvx2(const char *p, char before)
+{
+    quint64 mask = 0;
+    quint64 blanks = 0;
+    for (int block = 0; block < Width / 32; ++block) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32 * block));
+        __m256i hits = _mm256_setzero_si256();
+        ((hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(Bytes)))), ...);
+        mask |= quint64(unsigned(_mm256_movemask_epi8(hits))) << (32 * block);
+        if constexpr (BlankPairs)
+            blanks |= quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '))))) << (32 * block);
+    }
+    if constexpr (BlankPairs)
+        mask |= blanks & (blanks << 1 | quint64(before == ' '));
+    return mask;
+}
+#endif
 
 // Bit i of the result is set when p[i] is one of Bytes or, when BlankPairs
 // is set, a blank that follows a blank (before is the byte read just before
@@ -23,6 +60,12 @@ template <int Width, bool BlankPairs, char... Bytes>
 quint64 mask(const char *p, char before)
 {
     static_assert(Width % 16 == 0 && Width >= 16 && Width <= 64);
+#if defined(TAVREL_AVX2_DISPATCH)
+    if constexpr (Width % 32 == 0) {
+        if (hasAvx2())
+            return maskAvx2<Width, BlankPairs, Bytes...>(p, before);
+    }
+#endif
     quint64 mask = 0;
     quint64 blanks = 0;
 #if defined(__SSE2__)

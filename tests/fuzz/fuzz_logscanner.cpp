@@ -1,9 +1,11 @@
 // Fuzz target of the log scanner. Besides crashes, hangs and leaks it checks
 // that the result does not depend on how the log arrives: read in pieces of
 // a few bytes (so breaks and tokens straddle every boundary) it must give
-// the same entries and counts as read whole.
-#include "TrickleDevice.h"
+// the same entries and counts as read whole; and the reader gives the same
+// bytes when it reads ahead on its own thread.
+#include "LogReader.h"
 #include "LogScanner.h"
+#include "TrickleDevice.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -59,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Result got = scan(trickle);
 
     if (got.entries != expected.entries || got.errors != expected.errors || got.warnings != expected.warnings)
+        std::abort();
+
+    QByteArray joined[2];
+    for (const LogReader::Mode mode : { LogReader::Mode::Direct, LogReader::Mode::ReadAhead }) {
+        QBuffer device(&log);
+        device.open(QIODevice::ReadOnly);
+        LogReader reader(device, mode);
+        for (QByteArrayView piece; !(piece = reader.next()).isEmpty();)
+            joined[mode == LogReader::Mode::ReadAhead] += piece;
+    }
+    if (joined[0] != joined[1])
         std::abort();
     return 0;
 }
