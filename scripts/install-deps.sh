@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 hunspell-en-us
   xvfb xauth xdotool imagemagick x11-utils
   texlive-latex-base texlive-latex-recommended texlive-binaries
+  texlive-pictures texlive-bibtex-extra
   zathura zathura-pdf-poppler
 )
 

@@ -41,6 +41,13 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// As documents are read: UTF-8 when the bytes are valid UTF-8, else
+// Latin-1, so a log of an 8-bit document keeps its characters.
+QString decoded(QByteArrayView bytes)
+{
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
 } // namespace
 
 // One pass over the text: at each byte where a word of the tests can
@@ -137,6 +144,5 @@ LogEntry LogEntryView::toEntry() const
             strings[i] = QString(captions[i]);
         return strings;
     }();
-    return LogEntry { QString::fromUtf8(file), QString::fromUtf8(text), QString::fromUtf8(lineText),
-                      shared[size_t(category)], QString::fromUtf8(path) };
+    return LogEntry { decoded(file), decoded(text), decoded(lineText), shared[size_t(category)], decoded(path) };
 }

@@ -50,9 +50,9 @@ struct LogEntry
     bool operator==(const LogEntry &) const = default;
 };
 
-// The same entry as bytes of the log (UTF-8 as far as they are valid),
-// valid only while the scanner's sink runs. For callers that write entries
-// out as they come without making strings of them.
+// The same entry as bytes of the log, valid only while the scanner's sink
+// runs. For callers that write entries out as they come without making
+// strings of them.
 struct LogEntryView
 {
     QByteArrayView file;
@@ -61,7 +61,7 @@ struct LogEntryView
     LogCategory category;
     QByteArrayView path;
 
-    // Invalid UTF-8 becomes U+FFFD.
+    // Each text as documents are read: UTF-8 when valid, else Latin-1.
     LogEntry toEntry() const;
 };
 

@@ -154,6 +154,8 @@ private:
     template <StopSet S>
     void readToken(TextBuffer &out);
     void readWord(TextBuffer &out);
+    void appendNextWord(TextBuffer &out);
+    bool skipInErrorBlock(int c);
     void onL();
     template <StopSet S>
     void onWord(std::string_view upper);
@@ -171,6 +173,12 @@ private:
 
     TextBuffer message_;
     bool pending_ = false; // an error whose "l." line has not come yet
+    // From an error's "!" line to the empty line after its help TeX quotes
+    // the user's source and the help text, whose parentheses are no files.
+    // LaTeX's own errors hold an empty line before their "l." line, so the
+    // block ends only at an empty line after that.
+    bool inErrorBlock_ = false;
+    bool errorLineRead_ = false; // the block's "l." line has come
     TextBuffer word_, token_, lineText_;
     LogFileStack files_;
 };
@@ -186,6 +194,8 @@ bool LogScanPass::run()
         files_.push(token_.view());
     }
     for (int c; (c = lookahead()) >= 0;) {
+        if (inErrorBlock_ && skipInErrorBlock(c))
+            continue;
         switch (c) {
         case '!':
             if (isLineEnd(cur_)) {
@@ -193,6 +203,8 @@ bool LogScanPass::run()
                     addEntry(message_.view(), {});
                 consume();
                 pending_ = true;
+                inErrorBlock_ = true;
+                errorLineRead_ = false;
                 readToken<SEol>(message_);
                 if (lookahead() >= 0)
                     skipPlain();
@@ -215,6 +227,7 @@ bool LogScanPass::run()
                 readToken<SLine>(lineText_);
                 addEntry(message_.view(), lineText_.view());
                 pending_ = false;
+                errorLineRead_ = true;
             } else {
                 skipPlain();
             }
@@ -245,10 +258,43 @@ bool LogScanPass::run()
     return !reader_.failed();
 }
 
+// Inside an error's block: consumes c unless a row of the scan other than
+// the parentheses may act on it, and ends the block at an empty line after
+// its "l." line.
+bool LogScanPass::skipInErrorBlock(int c)
+{
+    switch (c) {
+    case '\n':
+    case '\r':
+        // LF LF, CR CR, or CR LF CR LF.
+        if (errorLineRead_ && (c == cur_ || (c == '\r' && cur_ == '\n' && prev_ == '\r')))
+            inErrorBlock_ = false;
+        consume();
+        return true;
+    case '!':
+    case '.':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O':
+    case 'U':
+    case 'W':
+        return false;
+    default:
+        consume();
+        return true;
+    }
+}
+
 // Consumes the lookahead and every following byte of this piece that no
-// row of the scan acts on.
+// row of the scan acts on. Inside an error's block only the lookahead, so
+// that every line end of the block is seen.
 void LogScanPass::skipPlain()
 {
+    if (inErrorBlock_) {
+        consume();
+        return;
+    }
     const char *q = findAction(p_ + 1, end_, cur_, *p_);
     if (q - p_ >= 2) {
         prev_ = q[-2];
@@ -260,10 +306,10 @@ void LogScanPass::skipPlain()
     p_ = q;
 }
 
-// Collects bytes up to a stop byte met outside parentheses and braces, or
-// the end of the log; the stop byte is left as the lookahead. Line ends are
-// dropped, and a blank is kept only when the byte read before it was not a
-// blank.
+// Collects bytes up to a stop byte met outside parentheses and braces, a
+// line end (except for the header skip, whose line ends are dropped), or
+// the end of the log; the stop byte is left as the lookahead. A blank is
+// kept only when the byte read before it was not a blank.
 template <StopSet S>
 void LogScanPass::readToken(TextBuffer &out)
 {
@@ -290,7 +336,10 @@ void LogScanPass::readToken(TextBuffer &out)
                 break;
             special &= special - 1;
             const char b = *p_;
-            if (depth <= 0 && stop[static_cast<unsigned char>(b)])
+            // A line end left after unwrapping is a real one: it ends the
+            // token whatever the depth, so an unbalanced brace in a message
+            // cannot swallow the parentheses that close files.
+            if (stop[static_cast<unsigned char>(b)] && (depth <= 0 || isLineEnd(b)))
                 return;
             consume();
             switch (b) {
@@ -318,11 +367,21 @@ void LogScanPass::readToken(TextBuffer &out)
     }
 }
 
-// A word, the byte that ended it and the word after it: "LaTeX Warning",
-// "No file", "Missing character".
+// A word and, when a blank follows it, that blank and the next word:
+// "LaTeX Warning", "No file", "Missing character".
 void LogScanPass::readWord(TextBuffer &out)
 {
     readToken<SWord>(out);
+    appendNextWord(out);
+}
+
+// Only the blank between two words joins them: the byte after a word at
+// the end of a file name (the ")" of "for TeX Live)") or of a log line
+// (the "!" of the next error) is left for the scan.
+void LogScanPass::appendNextWord(TextBuffer &out)
+{
+    if (lookahead() != ' ')
+        return;
     consumeInto(out);
     readToken<SWord2>(token_);
     out.append(token_);
@@ -336,9 +395,7 @@ void LogScanPass::onL()
         word_.append(message_);
         addWarning(word_.view());
     } else if (isWord(word_.view(), "LATEX FONT")) {
-        consumeInto(word_);
-        readToken<SWord2>(token_);
-        word_.append(token_);
+        appendNextWord(word_);
         if (isWord(word_.view(), "LATEX FONT WARNING") || isWord(word_.view(), "LATEX FONT INFO")) {
             readToken<SEol>(message_);
             word_.append(message_);

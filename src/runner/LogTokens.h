@@ -17,7 +17,8 @@
 namespace LogTokens {
 
 // The sets of bytes a token stops at (while its parentheses and braces are
-// balanced).
+// balanced; a line end in the set stops it at any depth). Every set but the
+// header skip's holds the line ends.
 enum StopSet { SName, SEol, SLine, SWord, SWord2, SOver, SUnder, SOpenParen };
 
 // For each stop set its bytes and where, in the Width bytes from a place,
@@ -49,7 +50,7 @@ struct Stops<SEol>
 template <>
 struct Stops<SLine>
 {
-    static constexpr std::string_view bytes = " !()OUW";
+    static constexpr std::string_view bytes = "\n\r !()OUW";
     static constexpr int Width = 64;
     static quint64 mask(const char *p, char before)
     {
@@ -59,7 +60,7 @@ struct Stops<SLine>
 template <>
 struct Stops<SWord>
 {
-    static constexpr std::string_view bytes = " !()OU";
+    static constexpr std::string_view bytes = "\n\r !()OU";
     static constexpr int Width = 16;
     static quint64 mask(const char *p, char before)
     {
@@ -69,7 +70,7 @@ struct Stops<SWord>
 template <>
 struct Stops<SWord2>
 {
-    static constexpr std::string_view bytes = " !():OU";
+    static constexpr std::string_view bytes = "\n\r !():OU";
     static constexpr int Width = 16;
     static quint64 mask(const char *p, char before)
     {
@@ -79,7 +80,7 @@ struct Stops<SWord2>
 template <>
 struct Stops<SOver>
 {
-    static constexpr std::string_view bytes = " !()UW";
+    static constexpr std::string_view bytes = "\n\r !()UW";
     static constexpr int Width = 16;
     static quint64 mask(const char *p, char before)
     {
@@ -89,7 +90,7 @@ struct Stops<SOver>
 template <>
 struct Stops<SUnder>
 {
-    static constexpr std::string_view bytes = " !()OW";
+    static constexpr std::string_view bytes = "\n\r !()OW";
     static constexpr int Width = 16;
     static quint64 mask(const char *p, char before)
     {

@@ -87,8 +87,22 @@ TEST(LogScanner, rulesOfTheScan)
           "(./a.tex\n! Undefined control sequence.\n<recently read> \\foo \nl.12 \\foo\n",
           { { a, " Undefined control sequence.", "12", generalErrors } } },
         { "the file is the one open at the l. line",
-          "(./a.tex\n! Emergency stop.\n(./b.tex\nl.3 x\n",
-          { { "./b.tex", " Emergency stop.", "3", generalErrors } } },
+          "(./a.tex\n! First.\nl.2 x\n\n(./b.tex\n! Second.\nl.3 y\n",
+          { { a, " First.", "2", generalErrors }, { "./b.tex", " Second.", "3", generalErrors } } },
+        { "the source and help an error quotes open and close no file",
+          "(./a.tex\n! Missing \\right. inserted.\n<inserted text> \n\\right .\nl.10 \\[ \\left( x \\]\n"
+          "(See the <inserted text> above.) ) (\n\n(./b.tex)\n! Undefined control sequence.\nl.11 \\foo\n",
+          { { a, " Missing \\right. inserted.", "10", generalErrors },
+            { a, " Undefined control sequence.", "11", generalErrors } } },
+        { "a LaTeX error's block goes on over the empty line before its l. line",
+          "(./a.tex\n! LaTeX Error: File `x' not found.\n\nSee the LaTeX manual.\n\nl.4 \\input{(x}\n"
+          "Help (text.\n\n(./b.tex\nWarning: in b\n",
+          { { a, " LaTeX Error: File `x' not found.", "4", generalErrors },
+            { "./b.tex", "Warning: in b", "", generalWarnings } } },
+        { "an error's block ends at an empty line in any line-end style",
+          "(./a.tex\r\n! One.\r\nl.1 (\r\n\r\n(./b.tex)\r\n! Two.\rl.2 (\r\r(./c.tex\rWarning: c\r",
+          { { a, " One.", "1", generalErrors }, { a, " Two.", "2", generalErrors },
+            { "./c.tex", "Warning: c", "", generalWarnings } } },
         { "an error without l. line is added at the next; the last is lost",
           "(./a.tex\n! First.\n! Second.\n",
           { { a, " First.", "", generalErrors } } },
@@ -111,9 +125,13 @@ TEST(LogScanner, rulesOfTheScan)
           { { a, "LaTeX Font Warning: Font shape undefined on input line 5.", "", "Font Warnings" },
             { a, "LaTeX Font Info: Loaded on input line 6.", "", "Font Infos" },
             { a, "Missing character: There is no x in font cmr10 on line 7", "7", "Font Errors" } } },
-        { "inside parentheses a message goes on over line ends, which are dropped; blanks collapse",
-          "(./a.tex\nUnderfull \\hbox (badness\n10000)   at lines 4--5\n",
-          { { a, "Underfull \\hbox (badness10000) at lines 4--5", "5", "Underfull \\hboxes" } } },
+        { "a message ends with its log line whatever its braces; blanks collapse",
+          "(./a.tex (./b.tex\n! Missing {   inserted.\nl.3 $x^}$\n\n)\nOverfull \\hbox (1pt\ntoo wide) at lines 4--5\n",
+          { { "./b.tex", " Missing { inserted.", "3", generalErrors },
+            { a, "Overfull \\hbox (1pt", "", "Overfull \\hboxes" } } },
+        { "two words join only at the blank between them",
+          "(./a.tex (./b.cfg Configuration for TeX Live)\nWarning: in a\nLaTeX\n! Undefined.\nl.9 x\n",
+          { { a, "Warning: in a", "", generalWarnings }, { a, " Undefined.", "9", generalErrors } } },
         { "the header before the first parenthesis is skipped",
           "Warning: not seen\n(./a.tex\nWarning: seen\n",
           { { a, "Warning: seen", "", generalWarnings } } },
@@ -151,7 +169,8 @@ TEST(LogScanner, realLatexLog)
           "undefined on input line 8.",
           "8", "Ref. Errors" },
         { main, "Warning: Citation `x' on page 1 undefined on input line 12.", "12", "Ref. Errors" },
-        { main, "Missing character: There is no \uFFFD in font cmr10!", "", "Font Errors" },
+        // The log is not valid UTF-8 there, so it is read as Latin-1.
+        { main, "Missing character: There is no \u0080 in font cmr10!", "", "Font Errors" },
     };
     const std::vector<Expected> got = summary(result.entries);
     for (const Expected &e : wanted)
@@ -163,12 +182,9 @@ TEST(LogScanner, realLatexLog)
     for (const LogEntry &e : result.entries)
         EXPECT_EQ(e.file, e.path.mid(e.path.lastIndexOf(QDir::separator()) + 1));
 
-    // An error whose message opens a brace runs on until it is closed.
-    const auto brace = std::find_if(got.begin(), got.end(),
-                                    [](const Expected &e) { return e.text.startsWith(" Missing { inserted."); });
-    ASSERT_NE(brace, got.end());
-    EXPECT_TRUE(brace->text.endsWith(QStringLiteral("try typing `I}' now.)")));
-    EXPECT_EQ(brace->lineText, QString());
+    // An error whose message opens a brace ends with its line.
+    EXPECT_NE(std::find(got.begin(), got.end(), Expected { methods, " Missing { inserted.", "3", generalErrors }),
+              got.end());
 }
 
 TEST(LogScanner, lineEndsDoNotChangeTheEntries)
