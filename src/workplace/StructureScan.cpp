@@ -217,18 +217,58 @@ void StructureScanner::countTo(QStringView text, qsizetype index)
     countedIndex_ = index;
 }
 
-// Moves offset counting past the part of text that is done with, so the
-// next text scanned starts where it ends.
+// Brings the comment state up to index. Only the line index stands on
+// matters, so the text is read back to that line's start (or to where the
+// state stood) and forward from there until a "%" that is not escaped;
+// matches are rare, so a scan reads little more than their own lines.
+void StructureScanner::commentTo(QStringView text, qsizetype index)
+{
+    const char16_t *units = text.utf16();
+    qsizetype from = commentIndex_;
+    for (qsizetype i = index; i > from; --i) {
+        if (units[i - 1] == u'\n' || units[i - 1] == u'\r') {
+            from = i;
+            inComment_ = false;
+            oddBackslashes_ = false;
+            break;
+        }
+    }
+    if (!inComment_) {
+        bool odd = oddBackslashes_;
+        for (qsizetype i = from; i < index; ++i) {
+            const char16_t c = units[i];
+            if (c == u'\\') {
+                odd = !odd;
+                continue;
+            }
+            if (c == u'%' && !odd) {
+                inComment_ = true;
+                break;
+            }
+            odd = false;
+        }
+        oddBackslashes_ = odd;
+    }
+    commentIndex_ = index;
+}
+
+// Moves offset counting and the comment state past the part of text that
+// is done with, so the next text scanned starts where it ends.
 void StructureScanner::dropScanned(QStringView text, qsizetype index)
 {
     countTo(text, index);
+    commentTo(text, index);
     if (index > 0)
         unitBefore_ = text[index - 1].unicode();
     countedIndex_ = 0;
+    commentIndex_ = 0;
 }
 
 void StructureScanner::handleMatch(QStringView text, qsizetype at, const Alternative &alternative)
 {
+    commentTo(text, at);
+    if (inComment_)
+        return;
     countTo(text, at);
     const qint64 position = countedOffset_;
 
@@ -255,25 +295,52 @@ void StructureScanner::handleMatch(QStringView text, qsizetype at, const Alterna
             taken += 1;
         }
     };
+    const auto windowEnded = [&] { return i >= size || taken >= WindowLength; };
     const qsizetype commandEnd = at + alternative.text.size();
     while (i < commandEnd && taken < WindowLength)
         step();
-    if (i < size && taken < WindowLength && units[i] == u'*')
+    if (!windowEnded() && units[i] == u'*')
         step(); // starred forms are read like the plain ones
-    if (i >= size || taken >= WindowLength)
+    if (windowEnded())
         return;
-    const char16_t opening = units[i];
-    if (opening != u' ' && opening != u'{')
-        return; // \section[Short]{Long}, \includegraphics{...}: nothing
-    step();
+    // \section[Short]{Long} is listed by its long title: the optional
+    // argument runs to the first "]" outside braces, as in [{a]b}].
+    if (units[i] == u'[') {
+        int depth = 0;
+        for (;;) {
+            step();
+            if (windowEnded())
+                return;
+            const char16_t c = units[i];
+            if (c == u']' && depth == 0)
+                break;
+            if (c == u'{')
+                ++depth;
+            else if (c == u'}' && depth > 0)
+                --depth;
+        }
+        step();
+    }
+    bool blank = false;
+    while (!windowEnded() && units[i] == u' ') {
+        step();
+        blank = true;
+    }
+    if (windowEnded())
+        return;
+    const bool braced = units[i] == u'{';
+    if (!braced && !blank)
+        return; // \includegraphics{...}, \inputencoding{...}: nothing
+    if (braced)
+        step();
     const qsizetype start = i;
     int depth = 0;
-    // Up to the next blank (line breaks do not end it), or to the brace
-    // that closes the opening one.
+    // A bare argument ends at the next blank or line break, as TeX ends a
+    // file name; a braced one at the brace that closes the opening one.
     while (i < size && taken < WindowLength) {
         const char16_t c = units[i];
-        if (opening == u' ') {
-            if (c == u' ')
+        if (!braced) {
+            if (c == u' ' || c == u'\n' || c == u'\r')
                 break;
         } else if (c == u'{') {
             ++depth;

@@ -43,8 +43,9 @@ struct StructureScanOptions
 
 // Finds the outline of a TeX document: the commands of the structure list
 // (a command's line number is its level) and \include and \input, in text
-// order. The text may come in pieces of any size (addText) and the result
-// is the same as for the whole text at once; finish() ends it.
+// order. A command after an unescaped "%" on its line is commented out and
+// counts for nothing. The text may come in pieces of any size (addText) and
+// the result is the same as for the whole text at once; finish() ends it.
 //
 // Positions count characters as the editor does: in UTF-16 units as QString
 // does, except that a line break (LF, CR LF or CR) is one character.
@@ -88,6 +89,7 @@ private:
     qsizetype scan(QStringView text, bool final);
     qsizetype nextCandidate(QStringView text, qsizetype from) const;
     void countTo(QStringView text, qsizetype index);
+    void commentTo(QStringView text, qsizetype index);
     void dropScanned(QStringView text, qsizetype index);
     void handleMatch(QStringView text, qsizetype at, const Alternative &alternative);
     void placeSection(StructureEntry &entry);
@@ -109,6 +111,9 @@ private:
     qsizetype countedIndex_ = 0; // where offset counting stands, in the text being scanned
     qint64 countedOffset_ = 0;   // editor offset at countedIndex_
     char16_t unitBefore_ = 0;    // the character before the text being scanned
+    qsizetype commentIndex_ = 0; // where the comment state stands, in the text being scanned
+    bool inComment_ = false;     // an unescaped "%" stands before it on its line
+    bool oddBackslashes_ = false; // an odd run of backslashes ends right before it
 
     QList<StructureEntry> entries_;
     std::vector<Node> nodes_; // one per entry, kept or not

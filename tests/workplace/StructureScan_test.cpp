@@ -75,12 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase { "InnerBracesAndMarkupKept", u"\\section{The {\\em best} way}",
                       { "The {\\em best} way L2 @0 ^0" } },
         OutlineCase { "BlankDelimitedUpToNextBlank", u"\\section Intro text", { "Intro L2 @0 ^0" } },
-        OutlineCase { "BlankDelimitedSpansLineBreaks", u"\\section A\nB C", { "A\nB L2 @0 ^0" } },
         OutlineCase { "UnclosedBraceRunsToEnd", u"\\section{abc", { "abc L2 @0 ^0" } },
-        OutlineCase { "CommandsInCommentsCount", u"% \\section{Old}\n", { "Old L2 @2 ^0" } },
         OutlineCase { "NoArgumentNoEntry",
-                      u"\\section[Short]{Long} \\includegraphics{fig.eps} \\inputencoding{utf8} "
-                      u"\\section{} \\section  x \\input\n{x} \\section*[a]{b} \\section",
+                      u"\\includegraphics{fig.eps} \\inputencoding{utf8} \\section{} \\section[a]b "
+                      u"\\input\n{x} \\section  \n \\section",
                       {} },
         // As in the editor: a line break of any kind is one character, a
         // character outside the BMP two.
@@ -112,6 +110,59 @@ INSTANTIATE_TEST_SUITE_P(
                         "S L2 @26 ^2" } }),
     caseName);
 
+// Feeds text to a scanner in pieces of pieceSize characters.
+QList<StructureEntry> scanInPieces(QStringView text, qsizetype pieceSize)
+{
+    StructureScanner scanner(fourLevels, thesis, QString());
+    for (qsizetype at = 0; at < text.size(); at += pieceSize)
+        scanner.addText(text.sliced(at, std::min(pieceSize, text.size() - at)));
+    scanner.finish();
+    return scanner.takeEntries();
+}
+
+// How TeX reads what follows a command: an optional argument, blanks, a
+// bare argument, and a "%" that comments out the rest of its line.
+class ArgumentsAndComments : public ::testing::TestWithParam<OutlineCase> { };
+
+TEST_P(ArgumentsAndComments, ReadAsTexReadsThemWholeAndInPieces)
+{
+    const OutlineCase &c = GetParam();
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(outline(text), c.expected);
+    // Line breaks after the text let the scanner go through all of it before
+    // the end, so small pieces end inside comment lines and backslash runs.
+    const QString padded = text + QString(2 * StructureScanner::WindowLength + 8, u'\n');
+    for (const qsizetype pieceSize : { 1, 2, 3, 5 })
+        EXPECT_EQ(render(scanInPieces(padded, pieceSize)), c.expected) << "pieces of " << pieceSize;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ArgumentsAndComments,
+    ::testing::Values(
+        OutlineCase { "OptionalArgumentSteppedOver", u"\\section[Short]{Long} \\section*[a]{b}",
+                      { "Long L2 @0 ^0", "b L2 @22 ^0" } },
+        OutlineCase { "BracketInBracesStaysInOptionalArgument", u"\\section[{a]b}]{Long}",
+                      { "Long L2 @0 ^0" } },
+        // It runs on over the line break; the command inside still counts.
+        OutlineCase { "UnclosedOptionalArgumentNoEntry", u"\\section[Short\n\\section{B}", { "B L2 @15 ^0" } },
+        OutlineCase { "BlanksBeforeBraceSteppedOver",
+                      u"\\subsection {Dokumendiklassid}\\label{sec:klassid} \\input  {ch1} \\section[a] {b}",
+                      { "Dokumendiklassid L3 @0 ^0", "file:/doc/ch1.tex L4 @50 ^1", "b L2 @64 ^0" } },
+        OutlineCase { "BareArgumentEndsAtLineBreak", u"\\input ch2\n\\input ch3\r\nx \\section A\rB",
+                      { "file:/doc/ch2.tex L0 @0 ^0", "file:/doc/ch3.tex L0 @11 ^0", "A L2 @24 ^0" } },
+        OutlineCase { "SeveralBlanksBeforeBareArgument", u"\\input   ch2 more \\section[a]  b c",
+                      { "file:/doc/ch2.tex L0 @0 ^0", "b L2 @18 ^0" } },
+        OutlineCase { "CommentedOutCommandsNothing",
+                      u"% \\section{Old}\n%\\input{review}\r\ntext % more \\chapter{x}\r\\section{New}",
+                      { "New L2 @56 ^0" } },
+        OutlineCase { "EscapedPercentNoComment", u"50\\% \\section{Real} \\\\\\% \\section{Too}",
+                      { "Real L2 @5 ^0", "Too L2 @25 ^0" } },
+        OutlineCase { "EscapedBackslashBeforePercentComments", u"x\\\\% \\section{A}\n\\\\\\\\%\\section{B}", {} },
+        // The comment state follows the text the scanner reads as an argument.
+        OutlineCase { "PercentInArgumentCommentsRestOfLine", u"\\section{50%} \\section{x}\n\\section{y}",
+                      { "50% L2 @0 ^0", "y L2 @26 ^0" } }),
+    caseName);
+
 TEST(StructureScan, WindowOf255CharactersCutsLongArguments)
 {
     // "\section{" takes 9 of the 255 characters.
@@ -131,6 +182,12 @@ TEST(StructureScan, WindowOf255CharactersCutsLongArguments)
         wide += QStringView(u"\U0001F600");
     EXPECT_EQ(outline(QStringLiteral("\\section{x") + wide + u'}'),
               QStringList { u'x' + wide.left(244) + QStringLiteral(" L2 @0 ^0") });
+    // An optional argument takes from the same window: one that ends in it
+    // leaves the rest for the argument, one that does not gives nothing.
+    EXPECT_EQ(outline(QStringLiteral("\\section[") + QString(241, u'x') + QStringLiteral("]{Long}")),
+              QStringList { QStringLiteral("Lon L2 @0 ^0") });
+    EXPECT_EQ(outline(QStringLiteral("\\section[") + QString(246, u'x') + QStringLiteral("]{Long}")),
+              QStringList {});
 }
 
 TEST(StructureScan, LevelIsTheCommandsLineInTheList)
@@ -212,13 +269,8 @@ TEST(StructureScan, PiecesOfAnySizeGiveTheWholeTextsOutline)
         text += QStringLiteral("\r\n\U0001F600 \\section{%1 %2}\\input{ch%1}").arg(i).arg(QString(i * 13, u'w'));
     const QList<StructureEntry> whole = ScanStructure(text, fourLevels, thesis, QString());
     ASSERT_GT(whole.size(), 80);
-    for (const qsizetype pieceSize : { 1, 2, 3, 7, 255, 511, 512, 513, 4096 }) {
-        StructureScanner scanner(fourLevels, thesis, QString());
-        for (qsizetype at = 0; at < text.size(); at += pieceSize)
-            scanner.addText(QStringView(text).sliced(at, std::min(pieceSize, text.size() - at)));
-        scanner.finish();
-        EXPECT_EQ(render(scanner.entries()), render(whole)) << "pieces of " << pieceSize;
-    }
+    for (const qsizetype pieceSize : { 1, 2, 3, 7, 255, 511, 512, 513, 4096 })
+        EXPECT_EQ(render(scanInPieces(text, pieceSize)), render(whole)) << "pieces of " << pieceSize;
 }
 
 TEST(StructureScan, SplitCommandListLines)
