@@ -6,9 +6,11 @@
 #include "OutputPane.h"
 #include "RunTarget.h"
 #include "TMDIChild.h"
+#include "TextFile.h"
+#include "WorkplaceLink.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -43,13 +45,23 @@ ErrorListController::ErrorListController(OutputPane *pane, DocumentManager *docu
     connect(errors, &QTreeWidget::itemDoubleClicked, this, [this] { errorsDblClick(); });
     connect(pane_, &OutputPane::errorTabChosen, this, &ErrorListController::FilterErrorList);
     connect(documents_, &DocumentManager::editorTouched, this, &ErrorListController::ClearErrorHighlight);
+    connect(documents_, &DocumentManager::activeDocumentChanged, this,
+            &ErrorListController::updateLogCommands);
+    // A document placed in the tree may have a main file now.
+    connect(documents_->workplaceLink(), &WorkplaceLink::documentPlaced, this,
+            &ErrorListController::updateLogCommands);
+    showSortIndicator();
+    updateLogCommands();
 }
 
 void ErrorListController::loadAndScan(const QString &path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        pane_->MemoLog->setPlainText(QString::fromUtf8(file.readAll()));
+    // TeX copies the document's bytes into its log, so the log is read the
+    // way the documents are.
+    TextFile::Loaded loaded;
+    QString readError;
+    pane_->MemoLog->setPlainText(
+        TextFile::read(path, loaded, readError) ? QString::fromUtf8(loaded.utf8) : QString());
     pane_->MemoLog->setToolTip(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hooks_.statusText(ScanningLogText());
@@ -59,7 +71,8 @@ void ErrorListController::loadAndScan(const QString &path)
     pane_->TabSet1->setTabText(2, ErrorsTabCaption(result.errorCount));
     pane_->TabSet1->setTabText(3, WarningsTabCaption(result.warningCount));
     hooks_.statusText(ScanFinishedText(result.errorCount, result.warningCount));
-    if (!result.error.isEmpty())
+    // A log that cannot be opened (removed meanwhile) is just an empty list.
+    if (result.status == LogScanResult::Status::ReadError)
         hooks_.error(result.error);
     const int tab = pane_->TabSet1->currentIndex();
     if (tab >= FirstListTab && tab <= LastListTab)
@@ -99,6 +112,7 @@ void ErrorListController::fill(QList<LogEntry> entries)
 void ErrorListController::errorsColumnClick(int column)
 {
     sort_.click(column);
+    showSortIndicator();
     const int tab = pane_->TabSet1->currentIndex();
     if (tab >= FirstListTab && tab <= LastListTab)
         FilterErrorList(tab);
@@ -152,29 +166,53 @@ void ErrorListController::ClearErrorHighlight()
     firstRow_ = lastRow_ = 0;
 }
 
-void ErrorListController::mnuViewLogExecute()
+void ErrorListController::showSortIndicator()
+{
+    QHeaderView *header = pane_->errors->header();
+    header->setSortIndicatorShown(sort_.column >= 0);
+    if (sort_.column >= 0)
+        header->setSortIndicator(sort_.column, sort_.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+DocumentLog ErrorListController::activeLog() const
 {
     TMyForm *active = documents_->activeDocument();
-    if (!active)
+    if (!active || active->MyFilename().isEmpty())
+        return {};
+    const QString file = active->MyFilename();
+    // A new document has no folder yet, so no log either.
+    if (QFileInfo(file).isRelative())
+        return {file, QString()};
+    return LogFileOfDocument(file, hooks_.mainFileOf ? hooks_.mainFileOf(file) : QString());
+}
+
+void ErrorListController::updateLogCommands()
+{
+    if (hooks_.enableLogCommands)
+        hooks_.enableLogCommands(!activeLog().log.isEmpty());
+}
+
+void ErrorListController::mnuViewLogExecute()
+{
+    const DocumentLog found = activeLog();
+    if (found.file.isEmpty())
         return;
-    const QString log = LogFileOfDocument(active->MyFilename());
-    if (log.isEmpty())
-        hooks_.error(NoLogFileText(active->MyFilename()));
+    if (found.log.isEmpty())
+        hooks_.error(NoLogFileText(found.file));
     else
-        documents_->CreateMDIChild(log);
+        documents_->CreateMDIChild(found.log);
 }
 
 void ErrorListController::mnuViewErrorsExecute()
 {
-    TMyForm *active = documents_->activeDocument();
-    if (!active)
+    const DocumentLog found = activeLog();
+    if (found.file.isEmpty())
         return;
-    const QString log = LogFileOfDocument(active->MyFilename());
-    if (log.isEmpty()) {
+    if (found.log.isEmpty()) {
         pane_->MemoLog->setPlainText(QStringLiteral("No Log File Found."));
-        hooks_.error(NoLogFileText(active->MyFilename()));
-    } else if (log != pane_->MemoLog->toolTip()) {
-        loadAndScan(log);
+        hooks_.error(NoLogFileText(found.file));
+    } else if (found.log != pane_->MemoLog->toolTip()) {
+        loadAndScan(found.log);
     }
     if (!pane_->isVisible()) {
         pane_->TabSet1->setCurrentIndex(FirstListTab);

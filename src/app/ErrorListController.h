@@ -2,6 +2,7 @@
 
 #include "ErrorList.h"
 #include "LogEntry.h"
+#include "RunTarget.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,9 +28,13 @@ public:
         std::function<void(const QString &)> statusText;
         std::function<void(const QString &)> error;       // an error box
         std::function<void()> showPane;                   // show the output pane
+        std::function<QString(const QString &)> mainFileOf; // the project's main file, or empty
+        std::function<void(bool)> enableLogCommands;      // View > Log File and Errors
     };
 
     ErrorListController(OutputPane *pane, DocumentManager *documents, Hooks hooks, QObject *parent = nullptr);
+    // Tests answer the error box here.
+    Hooks &hooks() { return hooks_; }
 
     // Loads the log into MemoLog (its hint names it) and scans it.
     void loadAndScan(const QString &path);
@@ -42,12 +47,19 @@ public:
     void errorsDblClick();
     void ClearErrorHighlight();
 
-    // View > Log File and View > Errors.
+    // View > Log File and View > Errors, on the log of the active
+    // document's main file (LogFileOfDocument).
     void mnuViewLogExecute();
     void mnuViewErrorsExecute();
+    // Enables both exactly when that log exists; called whenever it may
+    // have changed: another active document, another main file, a run.
+    void updateLogCommands();
 
 private:
     void fill(QList<LogEntry> entries);
+    void showSortIndicator();
+    // The log of the active document; file is empty without one.
+    DocumentLog activeLog() const;
 
     OutputPane *pane_;
     DocumentManager *documents_;

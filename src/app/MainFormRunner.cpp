@@ -6,6 +6,7 @@
 #include "TMainForm.h"
 #include "TeXDistribution.h"
 #include "ToolRunController.h"
+#include "Workplace.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -18,6 +19,13 @@ void TMainForm::createRunner()
     hooks.statusText = [this](const QString &text) { ShowStatusText(text); };
     hooks.error = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Error"), text); };
     hooks.showPane = [this] { showOutputPane(); };
+    hooks.mainFileOf = [this](const QString &path) { return MainFileOf(path); };
+    hooks.enableLogCommands = [this](bool on) {
+        action(ActionIds::ViewLog)->setEnabled(on);
+        action(ActionIds::ViewErrors)->setEnabled(on);
+    };
     errorList_ = new ErrorListController(CoolBar3, documents_, std::move(hooks), this);
+    // Set Main File and the like change where the log is.
+    connect(workplace_, &Workplace::menusChanged, errorList_, &ErrorListController::updateLogCommands);
     tools_ = new ToolRunController(this, menu(ActionIds::MenuTeX), errorList_);
 }

@@ -175,7 +175,7 @@ void TMainForm::TreeView1DblClick(WorkplaceNode *node)
     if (!window)
         return;
     documents_->activateDocument(window);
-    window->MainEdit->setSelection(node->data.Position, 0);
+    documents_->workplaceLink()->jumpToSection(window, node);
     window->MainEdit->ensureRowVisible(window->MainEdit->caretRow());
     documents_->ShowRow(window, window->MainEdit->caretRow());
     window->MainEdit->setFocus();

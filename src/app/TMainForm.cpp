@@ -274,7 +274,7 @@ void TMainForm::FormActivate()
         LogStep(QStringLiteral("  Opening files..."));
         for (const QString &file : store.readList(QStringLiteral("OpenFile")))
             if (QFileInfo::exists(file))
-                CreateMDIChild(file);
+                documents_->CreateMDIChild(file, DocumentManager::Placement::AfterOutlines);
     }
     if (!arguments_.isEmpty()) {
         LogStep(QStringLiteral("  processing parameters..."));
@@ -348,13 +348,16 @@ void TMainForm::writeWindowSettings()
     store.writeList(QStringLiteral("Quickload"), recentFiles_.paths());
 
     // Saved and changed projects first, so that their documents join them
-    // when reopened; then the documents, the active one last.
-    QStringList openFiles = workplace_->projectsToReopen();
+    // when reopened; then the documents, main documents before the chapters
+    // opened from their outlines, the active one last.
+    QStringList documents;
     const QList<TMyForm *> windows = documents_->documents();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (!(*it)->MyFilename().contains(QLatin1String("NONAME")))
-            openFiles.append((*it)->MyFilename());
-    store.writeList(QStringLiteral("OpenFile"), openFiles);
+            documents.append((*it)->MyFilename());
+    store.writeList(QStringLiteral("OpenFile"),
+                    workplace_->projectsToReopen()
+                        + ReopenOrder(documents, [this](const QString &path) { return MainFileOf(path); }));
 
     store.writeBool(QStringLiteral("btnWordWrap"), wordWrap());
     store.writeBool(QStringLiteral("AutoSpell"), autoSpell_);

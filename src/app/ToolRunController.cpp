@@ -108,6 +108,7 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
 {
     setInterfaceEnabled(true);
     form_->documents()->UpdateMenuItems();
+    errorList_->updateLogCommands(); // the run may have written the first log
     if (!outcome.process.console)
         return;
     OutputPane *pane = form_->outputPane();

@@ -135,7 +135,7 @@ TMyForm *DocumentManager::FindDocumentByTab(int index) const
     return nullptr;
 }
 
-TMyForm *DocumentManager::CreateMDIChild(const QString &path)
+TMyForm *DocumentManager::CreateMDIChild(const QString &path, Placement placement)
 {
     LogStep(QStringLiteral("Creating MDI Child for ") + path);
     TMyForm *result = nullptr;
@@ -161,13 +161,20 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path)
     if (!opened) {
         LogStep(QStringLiteral("  open other file..."));
         LogStep(QStringLiteral("  add to project pane..."));
-        WorkplaceNode *node = host_->AddDocumentToWorkplace(path);
-        if (TMyForm *open = FindDocument(path)) {
+        TMyForm *open = FindDocument(path);
+        const bool later =
+            !open && !untitled && placement == Placement::AfterOutlines && link_->placeLater(path);
+        // An open document still waiting for its place gets it from the
+        // outlines, not a project of its own.
+        WorkplaceNode *node = later || (open && !open->node) ? nullptr : host_->AddDocumentToWorkplace(path);
+        if (open) {
             selectTab(open);
             return open;
         }
         LogStep(QStringLiteral("  create it..."));
         result = createTextWindow(path, node);
+        if (later && result)
+            link_->placeWhenOutlinesRead(result);
         LogStep(QStringLiteral("  get edit window..."));
     }
     if (!untitled && QFileInfo(path).isFile()) {
@@ -615,8 +622,6 @@ void DocumentManager::UpdateMenuItems()
         enable(id, n > 1);
     enable(ActionIds::EditWordWrap, tex != nullptr);
     enable(ActionIds::ViewBuildStructure, tex != nullptr);
-    enable(ActionIds::ViewLog, active != nullptr);
-    enable(ActionIds::ViewErrors, active != nullptr);
     enable(ActionIds::EditUndo, tex && tex->MainEdit->isModified());
     enable(ActionIds::EditRedo, tex && tex->MainEdit->canRedo());
     const bool selection = tex && tex->MainEdit->selectionLength() > 0;

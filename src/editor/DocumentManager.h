@@ -36,9 +36,15 @@ public:
     static Dialogs::Answer askQuestion(const QString &text, bool withCancel);
     WorkplaceLink *workplaceLink() const { return link_; }
 
+    // When a new window takes its place in the workplace tree: at once, or
+    // (reopening the last session's files) after the outlines being read,
+    // so that a chapter opened just after its main document finds its node
+    // below it.
+    enum class Placement { AtOnce, AfterOutlines };
+
     // Opens the file or activates its window; "NONAME" names make new
     // empty documents. Returns the window, or none.
-    TMyForm *CreateMDIChild(const QString &path);
+    TMyForm *CreateMDIChild(const QString &path, Placement placement = Placement::AtOnce);
     TMyForm *FindDocument(const QString &path) const;
     TMyForm *FindDocumentByTab(int index) const;
     QList<TMyForm *> documents() const; // in window order, the active one first

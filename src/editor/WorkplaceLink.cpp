@@ -3,9 +3,11 @@
 #include "DocumentHost.h"
 #include "DocumentManager.h"
 #include "EditorAdapter.h"
+#include "Options.h"
 #include "TMDIChild.h"
 #include "TThreadStructure.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 WorkplaceLink::WorkplaceLink(DocumentHost *host, DocumentManager *documents)
@@ -57,6 +59,8 @@ bool WorkplaceLink::shuttingDown() const
 
 void WorkplaceLink::nodeRemoved(WorkplaceNode *node)
 {
+    if (jump_.node == node)
+        jump_ = {};
     const QList<TMyForm *> windows = documents_->documents();
     for (TMyForm *window : windows) {
         if (window->node != node)
@@ -77,13 +81,27 @@ void WorkplaceLink::scheduleRehome()
     QTimer::singleShot(0, this, &WorkplaceLink::rehome);
 }
 
-bool WorkplaceLink::anyScanRunning() const
+bool WorkplaceLink::outlinesPending() const
 {
-    const QList<TMyForm *> windows = documents_->documents();
-    for (TMyForm *window : windows)
-        if (auto *child = qobject_cast<TMDIChild *>(window); child && child->structure && child->structure->scanning())
-            return true;
-    return false;
+    return !reading_.isEmpty();
+}
+
+bool WorkplaceLink::hasOutline(TMDIChild *window) const
+{
+    return window->structure && host_->options().scanStructure
+        && QFileInfo(window->MyFilename()).suffix().compare(QLatin1String("tex"), Qt::CaseInsensitive) == 0;
+}
+
+bool WorkplaceLink::placeLater(const QString &path) const
+{
+    return workplace_ && outlinesPending() && !workplace_->findFileNode(path);
+}
+
+void WorkplaceLink::placeWhenOutlinesRead(TMyForm *window)
+{
+    // The end of the outlines being read starts the placing (OnDone).
+    if (!orphans_.contains(window))
+        orphans_.append(window);
 }
 
 void WorkplaceLink::rehome()
@@ -91,9 +109,10 @@ void WorkplaceLink::rehome()
     rehomeQueued_ = false;
     // An outline being rebuilt may bring back the node of an included
     // file; the documents wait for it.
-    if (anyScanRunning() || !workplace_)
+    if (outlinesPending() || !workplace_)
         return;
     const QList<QPointer<TMyForm>> waiting = std::exchange(orphans_, {});
+    bool placed = false;
     for (const QPointer<TMyForm> &window : waiting) {
         if (!window || window->node || window->MyFilename().isEmpty() || host_->closing())
             continue;
@@ -101,9 +120,12 @@ void WorkplaceLink::rehome()
         if (!node)
             node = workplace_->AddDocumentToWorkplace(window->MyFilename());
         window->node = node;
+        placed = true;
         if (auto *child = qobject_cast<TMDIChild *>(window.data()); child && node->childCount() == 0)
             RebuildStructure(child);
     }
+    if (placed)
+        Q_EMIT documentPlaced();
 }
 
 void WorkplaceLink::attachWindow(TMDIChild *window)
@@ -111,6 +133,7 @@ void WorkplaceLink::attachWindow(TMDIChild *window)
     const QString mainFile = window->node ? window->node->data.MainFile : QString();
     window->structure =
         new TThreadStructure(mainFile, window->MyFilename(), host_->structureCommandsFile(), window);
+    connect(window, &QObject::destroyed, this, [this, window] { reading_.remove(window); });
     connect(window->structure, &TThreadStructure::OnNode, this,
             [this, window](const StructureEntry &entry, const QString &parentCaption) {
                 // A window that lost its node has no place for its outline.
@@ -120,9 +143,14 @@ void WorkplaceLink::attachWindow(TMDIChild *window)
                         if (TMyForm *open = documents_->FindDocument(added->data.FileName); open && !open->node) {
                             open->node = added;
                             orphans_.removeAll(open);
+                            // Its own outline goes below its new node.
+                            if (auto *child = qobject_cast<TMDIChild *>(open); child && hasOutline(child))
+                                RebuildStructure(child);
+                            Q_EMIT documentPlaced();
                         }
             });
     connect(window->structure, &TThreadStructure::OnDone, this, [this, window] {
+        reading_.remove(window);
         if (window == documents_->activeDocument())
             selectAtCaret(window);
         if (!orphans_.isEmpty())
@@ -132,12 +160,15 @@ void WorkplaceLink::attachWindow(TMDIChild *window)
 
 void WorkplaceLink::RebuildStructure(TMDIChild *window)
 {
-    if (!workplace_ || !window->structure || window->structure->scanning())
+    // A window without a node has no place for an outline; it is read once
+    // the window has one.
+    if (!workplace_ || !window->node || !window->structure || window->structure->scanning())
         return;
     workplace_->clearStructure(window->node);
-    window->structure->setDocument(window->MyFilename(), window->node ? window->node->data.MainFile : QString());
+    window->structure->setDocument(window->MyFilename(), window->node->data.MainFile);
     window->structure->setSnapshot(window->MainEdit->utf8View());
     window->structure->StartScan();
+    reading_.insert(window);
 }
 
 void WorkplaceLink::caretMoved(TMDIChild *window)
@@ -150,7 +181,13 @@ void WorkplaceLink::selectAtCaret(TMDIChild *window)
 {
     if (!workplace_ || !window->node)
         return;
-    if (WorkplaceNode *node = Workplace::nodeAtCaret(window->node, window->MainEdit->selectionStart())) {
+    const int caret = window->MainEdit->selectionStart();
+    if (jump_.window == window && jump_.node && jump_.caret == caret) {
+        workplace_->select(jump_.node);
+        return;
+    }
+    jump_ = {};
+    if (WorkplaceNode *node = Workplace::nodeAtCaret(window->node, caret)) {
         workplace_->model()->setExpanded(node, true);
         workplace_->select(node);
     }
@@ -160,4 +197,17 @@ void WorkplaceLink::windowClosing(TMDIChild *window)
 {
     if (window->structure)
         window->structure->AbortScan();
+    if (jump_.window == window)
+        jump_ = {};
+    // An aborted scan sends no OnDone; documents waiting for it go on.
+    if (reading_.remove(window) && !orphans_.isEmpty())
+        scheduleRehome();
+}
+
+void WorkplaceLink::jumpToSection(TMDIChild *window, WorkplaceNode *section)
+{
+    jump_ = {window, section, int(section->data.Position)};
+    window->MainEdit->setSelection(section->data.Position, 0);
+    if (workplace_)
+        workplace_->select(section);
 }

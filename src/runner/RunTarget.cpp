@@ -19,12 +19,6 @@ QString existing(const QString &stem, const char *extension)
     return QFileInfo(upper).isFile() ? QDir::toNativeSeparators(upper) : QString();
 }
 
-QString stemOf(const QString &file)
-{
-    const QFileInfo info(file);
-    return info.dir().filePath(info.completeBaseName());
-}
-
 } // namespace
 
 RunTarget ChooseRunTarget(const RunRequest &request, bool forceCurrent)
@@ -54,15 +48,21 @@ QString ChooseRunLog(const QString &folder, const QString &baseName, const QStri
     return QString();
 }
 
-QString LogFileOfDocument(const QString &documentFile)
+DocumentLog LogFileOfDocument(const QString &documentFile, const QString &mainFile)
 {
-    const QString stem = stemOf(documentFile);
-    if (QFileInfo(documentFile).suffix().compare(QLatin1String("bib"), Qt::CaseInsensitive) == 0) {
-        const QString blg = existing(stem, "blg");
-        if (!blg.isEmpty())
-            return blg;
-    }
-    return existing(stem, "log");
+    DocumentLog result;
+    result.file = mainFile.isEmpty() ? documentFile : mainFile;
+    // Cut in the name only: a dot in a folder name is no extension.
+    const QString file = QDir::fromNativeSeparators(result.file);
+    const qsizetype nameStart = file.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot >= nameStart ? file.sliced(nameStart, dot - nameStart) : QString();
+    const QString stem = file.left(nameStart) + base;
+    if (QFileInfo(documentFile).suffix().compare(QLatin1String("bib"), Qt::CaseInsensitive) == 0)
+        result.log = existing(stem, "blg");
+    if (result.log.isEmpty())
+        result.log = existing(stem, "log");
+    return result;
 }
 
 QString NoLogFileText(const QString &documentFile)

@@ -33,10 +33,19 @@ RunTarget ChooseRunTarget(const RunRequest &request, bool forceCurrent);
 QString ChooseRunLog(const QString &folder, const QString &baseName, const QString &expandedCommand,
     const QDateTime &startTime);
 
-// The log of a document for the "Log File" and "Errors" commands: its .blg
-// when the document is a .bib file and the .blg exists, else its .log when
-// that exists, else empty.
-QString LogFileOfDocument(const QString &documentFile);
+// The log the "Log File" and "Errors" commands show for a document, and
+// whether they are enabled (exactly when there is one). They look where the
+// TeX programs write: at the project's main file F when the document has one
+// (an included chapter shows its book's log), else at the document itself.
+// The log is F's name up to its last dot (empty for a name without one)
+// with ".blg" when the document is a .bib file and that file exists, else
+// with ".log" when that exists, else none. Extensions are tried in lower,
+// then upper case.
+struct DocumentLog {
+    QString file; // F: the file whose log was looked for
+    QString log; // empty when there is none
+};
+DocumentLog LogFileOfDocument(const QString &documentFile, const QString &mainFile);
 
 // "No logfile found for " + file + "."
 QString NoLogFileText(const QString &documentFile);

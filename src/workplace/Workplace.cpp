@@ -61,6 +61,28 @@ bool isUnchangedImplicitProject(const WorkplaceNode *node)
 
 } // namespace
 
+QStringList ReopenOrder(const QStringList &documents,
+                        const std::function<QString(const QString &)> &mainFileOf)
+{
+    QStringList order;
+    QStringList seen;
+    const auto place = [&](const auto &self, const QString &document) -> void {
+        if (seen.contains(document, Qt::CaseInsensitive))
+            return;
+        seen.append(document);
+        const QString mainFile = mainFileOf(document);
+        for (const QString &other : documents)
+            if (other.compare(mainFile, Qt::CaseInsensitive) == 0)
+                self(self, other);
+        order.append(document);
+    };
+    for (const QString &document : documents)
+        place(place, document);
+    if (!order.isEmpty() && order.last() != documents.last())
+        order.append(documents.last());
+    return order;
+}
+
 Workplace::Workplace(WorkplaceDocuments *documents, QObject *parent)
     : QObject(parent), documents_(documents), model_(new WorkplaceModel(this))
 {

@@ -24,6 +24,14 @@ public:
     virtual bool shuttingDown() const = 0;
 };
 
+// The documents of the reopen list in the order to open them: as given
+// (the active one last), except that a document's main file, when it is
+// one of them, comes before it, so that a chapter opened from its book's
+// outline finds its node there again. When the last document had to move
+// forward it is named once more at the end, which activates it.
+QStringList ReopenOrder(const QStringList &documents,
+                        const std::function<QString(const QString &)> &mainFileOf);
+
 // The projects of the workplace tree: implicit projects of opened
 // documents, project files, main files, the project commands and the
 // outline entries below documents. Questions and messages go through

@@ -1,6 +1,6 @@
 // The workplace tree in the main window: outlines of open documents,
-// double-clicks on nodes, included files that open at their node, Save As
-// and documents whose node goes.
+// double-clicks on nodes, included files that open at their node and come
+// back there after a restart, Save As and documents whose node goes.
 #include "AppPaths.h"
 #include "DocumentManager.h"
 #include "EditorAdapter.h"
@@ -62,14 +62,9 @@ class WorkplaceWindowTest : public QObject
         return path(QStringLiteral("book/main.tex"));
     }
 
-private Q_SLOTS:
-    void init()
+    // A main window started with the stored settings, its boxes answered.
+    void startForm()
     {
-        env_ = std::make_unique<TestEnvironment>();
-        SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
-        writeFile(AppPaths::userDir() + QStringLiteral("/Struct.txt"), "\\part\r\n\\chapter\r\n\\section\r\n");
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
@@ -88,6 +83,17 @@ private Q_SLOTS:
             return Workplace::Dialogs::Yes;
         };
         w.error = [this](const QString &text) { questions_ << text; };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        SettingsStore store;
+        store.writeBool(QStringLiteral("StartFirstTime"), false);
+        store.writeBool(QStringLiteral("ShowTips"), false);
+        writeFile(AppPaths::userDir() + QStringLiteral("/Struct.txt"), "\\part\r\n\\chapter\r\n\\section\r\n");
+        startForm();
     }
 
     void cleanup()
@@ -111,12 +117,23 @@ private Q_SLOTS:
         QCOMPARE(child(window->node, QStringLiteral("Two"))->parent(), window->node);
 
         WorkplaceNode *later = child(window->node, QStringLiteral("Later"));
+        WorkplaceTreeView *tree = form_->workplacePane()->TreeView1;
+        tree->selectNode(window->node);
         doubleClick(later);
         QCOMPARE(window->MainEdit->caretPosition(), later->data.Position);
         QCOMPARE(window->MainEdit->selectionLength(), 0);
+        // The section jumped to stays selected once the editor has reported
+        // the caret on its backslash (where the caret rule names the one before).
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(tree->selectedNode(), later);
         // The caret inside the section selects it in the tree.
         window->MainEdit->setCaretPosition(later->data.Position + 3);
-        QTRY_COMPARE(form_->workplacePane()->TreeView1->selectedNode(), later);
+        QCoreApplication::processEvents();
+        QCOMPARE(tree->selectedNode(), later);
+        // Coming back to its start by an ordinary move follows the rule.
+        window->MainEdit->setCaretPosition(later->data.Position);
+        QTRY_COMPARE(tree->selectedNode(), child(window->node, QStringLiteral("Two")));
     }
 
     void anIncludedFileOpensAtItsNodeAndCompilesTheMainFile()
@@ -142,6 +159,36 @@ private Q_SLOTS:
         QTRY_VERIFY(chapter->node);
         QCOMPARE(chapter->node->data.FileName, chapter->MyFilename());
         QCOMPARE(form_->MainFileOf(chapter->MyFilename()), main);
+    }
+
+    void aChapterOpenedFromTheOutlineComesBackBelowItsMainFileAfterARestart()
+    {
+        const QString main = writeBook();
+        QVERIFY(form_->CreateMDIChild(main));
+        TMDIChild *mainWindow = active();
+        QTRY_VERIFY(child(mainWindow->node, QStringLiteral("one.tex")));
+        doubleClick(child(mainWindow->node, QStringLiteral("one.tex")));
+        const QString chapter = active()->MyFilename();
+        QVERIFY(chapter != main);
+        // With the main document active at the close, the chapter was
+        // opened before it as far as the reopen list's usual order goes.
+        docs()->activateDocument(mainWindow);
+        QVERIFY(form_->close());
+        form_.reset();
+
+        startForm();
+        auto *reopenedMain = qobject_cast<TMDIChild *>(docs()->FindDocument(main));
+        auto *reopenedChapter = qobject_cast<TMDIChild *>(docs()->FindDocument(chapter));
+        QVERIFY(reopenedMain && reopenedChapter);
+        QTRY_VERIFY(reopenedChapter->node);
+        QCOMPARE(form_->MainFileOf(chapter), main); // what F5 compiles
+        WorkplaceNode *above = reopenedChapter->node->parent();
+        while (above && above != reopenedMain->node)
+            above = above->parent();
+        QCOMPARE(above, reopenedMain->node);
+        QCOMPARE(workplace()->root()->childCount(), 1);
+        QTRY_VERIFY(child(reopenedChapter->node, QStringLiteral("Inside")));
+        QCOMPARE(docs()->activeDocument(), reopenedMain);
     }
 
     void saveAsMovesTheDocumentToItsNewNode()

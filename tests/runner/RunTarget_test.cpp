@@ -105,17 +105,50 @@ TEST_F(LogChoice, findsUpperCaseExtensionsToo)
     EXPECT_EQ(ChooseRunLog(folder(), QStringLiteral("OLD"), QStringLiteral("tex OLD"), start), log);
 }
 
-TEST_F(LogChoice, documentLogIsTheBlgOfABibFileElseTheLog)
+// The log of the Log File and Errors commands, looked for beside the main
+// file when there is one. Paths are relative to a fresh folder per case.
+TEST(DocumentLogChoice, followsTheMainFileAndTakesTheBlgForBibFilesOnly)
 {
-    const QString bib = dir_.filePath(QStringLiteral("refs.BIB"));
-    const QString tex = dir_.filePath(QStringLiteral("refs.tex"));
-    EXPECT_EQ(LogFileOfDocument(tex), QString());
-    const QString log = make(QStringLiteral("refs.log"), start);
-    EXPECT_EQ(LogFileOfDocument(bib), log);
-    const QString blg = make(QStringLiteral("refs.blg"), start);
-    EXPECT_EQ(LogFileOfDocument(bib), blg);
-    EXPECT_EQ(LogFileOfDocument(tex), log);
-    EXPECT_EQ(NoLogFileText(tex), QStringLiteral("No logfile found for ") + tex + QLatin1Char('.'));
+    struct Case {
+        const char *what;
+        QStringList files; // what exists besides the documents
+        const char *document;
+        const char *mainFile; // "" for none
+        const char *log; // "" for none
+    };
+    const Case cases[] = {
+        {"nothing written yet", {}, "thesis.tex", "", ""},
+        {"the document's own log", {"thesis.log"}, "thesis.tex", "", "thesis.log"},
+        {"a .blg serves .bib files only", {"thesis.blg"}, "thesis.tex", "", ""},
+        {"a .bib file takes its .blg first", {"refs.log", "refs.blg"}, "refs.bib", "", "refs.blg"},
+        {"a .bib file without .blg takes the .log", {"refs.log"}, "refs.BIB", "", "refs.log"},
+        {"upper-case extensions", {"OLD.LOG"}, "OLD.tex", "", "OLD.LOG"},
+        {"a chapter shows its main file's log", {"book/main.log", "book/ch/one.log"}, "book/ch/one.tex",
+            "book/main.tex", "book/main.log"},
+        {"a chapter's own log is not the main file's", {"book/ch/one.log"}, "book/ch/one.tex",
+            "book/main.tex", ""},
+        {"a database of a project takes the main file's .blg", {"book/main.blg", "book/refs.blg"},
+            "book/refs.bib", "book/main.tex", "book/main.blg"},
+        {"the name is cut at its last dot", {"my.refs.blg", "my.log"}, "my.refs.bib", "", "my.refs.blg"},
+        {"a name without a dot has an empty base name", {"Makefile.log"}, "Makefile", "", ""},
+        {"...which is the log \".log\" of its folder", {"sub/.log"}, "sub/Makefile", "", "sub/.log"},
+        {"a dot in a folder name is no extension", {"a.b.log", "a.b/.log"}, "a.b/README", "", "a.b/.log"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString &name : c.files) {
+            QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+        }
+        const QString document = dir.filePath(QLatin1String(c.document));
+        const QString mainFile = *c.mainFile ? dir.filePath(QLatin1String(c.mainFile)) : QString();
+        const DocumentLog found = LogFileOfDocument(document, mainFile);
+        EXPECT_EQ(found.log, *c.log ? dir.filePath(QLatin1String(c.log)) : QString()) << c.what;
+        EXPECT_EQ(found.file, mainFile.isEmpty() ? document : mainFile) << c.what;
+    }
+    EXPECT_EQ(NoLogFileText(QStringLiteral("/doc/main.tex")), QStringLiteral("No logfile found for /doc/main.tex."));
 }
 
 TEST(ChooseOutputView, showsErrorsThenOutputOfTwoLinesElseHides)

@@ -1,6 +1,7 @@
 // Projects of the workplace tree: implicit projects, project files, main
 // files, drag and drop, closing, and the outline below a document.
 #include "ProjectFile.h"
+#include "QtPrinters.h"
 #include "Workplace.h"
 
 #include <QDir>
@@ -431,6 +432,42 @@ TEST_F(WorkplaceTest, OutlineEntriesHangBelowTheirParentsAndTheCaretSelectsTheSe
     // An entry whose parent is not found is dropped.
     StructureEntry orphan = entries.last();
     EXPECT_EQ(workplace.insertStructureEntry(fileNode, orphan, QStringLiteral("nowhere")), nullptr);
+}
+
+// The reopen list: a main document before the chapters opened from its
+// outline, the active document (the last) still last.
+TEST(ReopenOrder, PutsOpenMainFilesBeforeTheirChaptersAndKeepsTheActiveOneLast)
+{
+    struct Case {
+        const char *what;
+        QStringList documents;
+        QMap<QString, QString> mainFiles; // document -> main file
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"no main files: as given", {"/a.tex", "/b.tex"}, {}, {"/a.tex", "/b.tex"}},
+        {"the main file already comes first", {"/main.tex", "/ch1.tex"}, {{"/ch1.tex", "/main.tex"}},
+            {"/main.tex", "/ch1.tex"}},
+        {"an active main file moves forward and is named again",
+            {"/ch1.tex", "/x.tex", "/main.tex"}, {{"/ch1.tex", "/main.tex"}},
+            {"/main.tex", "/ch1.tex", "/x.tex", "/main.tex"}},
+        {"a main file that is not open is not added", {"/ch1.tex"}, {{"/ch1.tex", "/main.tex"}}, {"/ch1.tex"}},
+        {"two books, each main before its chapters",
+            {"/a/ch.tex", "/b/ch.tex", "/b/main.tex", "/a/main.tex"},
+            {{"/a/ch.tex", "/a/main.tex"}, {"/b/ch.tex", "/b/main.tex"}},
+            {"/a/main.tex", "/a/ch.tex", "/b/main.tex", "/b/ch.tex", "/a/main.tex"}},
+        {"a main file of its own (a project's) stays once", {"/main.tex"}, {{"/main.tex", "/main.tex"}},
+            {"/main.tex"}},
+        {"main files found ignoring case, as documents are", {"/ch.tex", "/Main.tex"}, {{"/ch.tex", "/MAIN.TEX"}},
+            {"/Main.tex", "/ch.tex", "/Main.tex"}},
+        {"a cycle ends", {"/p.tex", "/q.tex"}, {{"/p.tex", "/q.tex"}, {"/q.tex", "/p.tex"}},
+            {"/q.tex", "/p.tex", "/q.tex"}},
+        {"nothing open", {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        const auto mainFileOf = [&c](const QString &document) { return c.mainFiles.value(document); };
+        EXPECT_EQ(ReopenOrder(c.documents, mainFileOf), c.expected) << c.what;
+    }
 }
 
 } // namespace
