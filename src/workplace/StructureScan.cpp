@@ -303,6 +303,19 @@ void StructureScanner::handleMatch(QStringView text, qsizetype at, const Alterna
         step(); // starred forms are read like the plain ones
     if (windowEnded())
         return;
+    // Blanks before the argument are stepped over; LaTeX also looks for the
+    // optional argument past them, as in \chapter [Short] {Long}.
+    bool blank = false;
+    const auto stepBlanks = [&] {
+        blank = false;
+        while (!windowEnded() && units[i] == u' ') {
+            step();
+            blank = true;
+        }
+    };
+    stepBlanks();
+    if (windowEnded())
+        return;
     // \section[Short]{Long} is listed by its long title: the optional
     // argument runs to the first "]" outside braces, as in [{a]b}].
     if (units[i] == u'[') {
@@ -320,11 +333,7 @@ void StructureScanner::handleMatch(QStringView text, qsizetype at, const Alterna
                 --depth;
         }
         step();
-    }
-    bool blank = false;
-    while (!windowEnded() && units[i] == u' ') {
-        step();
-        blank = true;
+        stepBlanks();
     }
     if (windowEnded())
         return;

@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutlineCase { "OptionalArgumentSteppedOver", u"\\section[Short]{Long} \\section*[a]{b}",
                       { "Long L2 @0 ^0", "b L2 @22 ^0" } },
+        OutlineCase { "BlanksAroundOptionalArgumentSteppedOver", u"\\chapter [Short] {Long}", { "Long L1 @0 ^0" } },
         OutlineCase { "BracketInBracesStaysInOptionalArgument", u"\\section[{a]b}]{Long}",
                       { "Long L2 @0 ^0" } },
         // It runs on over the line break; the command inside still counts.
