@@ -89,6 +89,19 @@ const char *findAction(const char *p, const char *end, char before2, char before
     return end;
 }
 
+// Inside an error's block: the first byte in [p, end) that may matter
+// there, a line end or a byte that starts a row other than the
+// parentheses. The reader's slack makes whole windows readable.
+const char *findInErrorBlock(const char *p, const char *end)
+{
+    static_assert(LogReader::Slack >= 32);
+    for (; p < end; p += 32) {
+        if (const quint64 hits = ByteSearch::mask<32, false, '\n', '\r', '!', '.', 'L', 'M', 'N', 'O', 'U', 'W'>(p, 0))
+            return std::min(p + std::countr_zero(hits), end);
+    }
+    return end;
+}
+
 // Whether text upper-cased (ASCII) equals word.
 bool isWord(std::string_view text, std::string_view word)
 {
@@ -281,21 +294,17 @@ bool LogScanPass::skipInErrorBlock(int c)
     case 'W':
         return false;
     default:
-        consume();
+        skipPlain();
         return true;
     }
 }
 
 // Consumes the lookahead and every following byte of this piece that no
-// row of the scan acts on. Inside an error's block only the lookahead, so
-// that every line end of the block is seen.
+// row of the scan acts on. Inside an error's block the parentheses are
+// passed over too, and every line end is left for a look.
 void LogScanPass::skipPlain()
 {
-    if (inErrorBlock_) {
-        consume();
-        return;
-    }
-    const char *q = findAction(p_ + 1, end_, cur_, *p_);
+    const char *q = inErrorBlock_ ? findInErrorBlock(p_ + 1, end_) : findAction(p_ + 1, end_, cur_, *p_);
     if (q - p_ >= 2) {
         prev_ = q[-2];
         cur_ = q[-1];
