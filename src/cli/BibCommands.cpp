@@ -2,6 +2,7 @@
 #include "BibFile.h"
 #include "CliCommon.h"
 #include "Commands.h"
+#include "JsonString.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,74 +103,7 @@ private:
         out_.clear();
     }
 
-    // A JSON string in UTF-8, escaped as QJsonDocument escapes it.
-    void string(QStringView text)
-    {
-        static const char hex[] = "0123456789abcdef";
-        // At most six bytes per UTF-16 unit (\u00XX), plus the quotes.
-        const size_t start = out_.size();
-        out_.resize(start + 2 + 6 * size_t(text.size()));
-        char *p = out_.data() + start;
-        *p++ = '"';
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
-                *p++ = char(c);
-                continue;
-            }
-            if (c < 0x80) {
-                *p++ = '\\';
-                switch (c) {
-                case u'"':
-                    *p++ = '"';
-                    break;
-                case u'\\':
-                    *p++ = '\\';
-                    break;
-                case u'\b':
-                    *p++ = 'b';
-                    break;
-                case u'\f':
-                    *p++ = 'f';
-                    break;
-                case u'\n':
-                    *p++ = 'n';
-                    break;
-                case u'\r':
-                    *p++ = 'r';
-                    break;
-                case u'\t':
-                    *p++ = 't';
-                    break;
-                default:
-                    *p++ = 'u';
-                    *p++ = '0';
-                    *p++ = '0';
-                    *p++ = hex[c >> 4];
-                    *p++ = hex[c & 15];
-                }
-                continue;
-            }
-            char32_t code = c;
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                code = QChar::surrogateToUcs4(c, text[++i].unicode());
-            else if (QChar::isSurrogate(c))
-                code = 0xFFFD;
-            if (code < 0x800) {
-                *p++ = char(0xC0 | (code >> 6));
-            } else if (code < 0x10000) {
-                *p++ = char(0xE0 | (code >> 12));
-                *p++ = char(0x80 | ((code >> 6) & 0x3F));
-            } else {
-                *p++ = char(0xF0 | (code >> 18));
-                *p++ = char(0x80 | ((code >> 12) & 0x3F));
-                *p++ = char(0x80 | ((code >> 6) & 0x3F));
-            }
-            *p++ = char(0x80 | (code & 0x3F));
-        }
-        *p++ = '"';
-        out_.resize(size_t(p - out_.data()));
-    }
+    void string(QStringView text) { JsonString::append(out_, text); }
 
     std::string out_;
 };

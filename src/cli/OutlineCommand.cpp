@@ -2,6 +2,7 @@
 #include "AppPaths.h"
 #include "CliCommon.h"
 #include "Commands.h"
+#include "JsonString.h"
 #include "StructureScan.h"
 
 #include <QDir>
@@ -11,68 +12,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 const char usage[] = "usage: tavrel-cli outline FILE.tex [--commands FILE]";
 
-// Appends text as a JSON string, escaped as QJsonDocument escapes it.
-void appendJsonString(QByteArray &out, QStringView text)
-{
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    qsizetype plainFrom = 0;
-    const auto flushWide = [&](qsizetype to) {
-        if (plainFrom < to)
-            out += text.sliced(plainFrom, to - plainFrom).toUtf8();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        flushWide(i);
-        plainFrom = i + 1;
-        out += '\\';
-        switch (c) {
-        case u'"': out += '"'; break;
-        case u'\\': out += '\\'; break;
-        case u'\b': out += 'b'; break;
-        case u'\f': out += 'f'; break;
-        case u'\n': out += 'n'; break;
-        case u'\r': out += 'r'; break;
-        case u'\t': out += 't'; break;
-        default:
-            out += "u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    flushWide(text.size());
-    out += '"';
-}
-
 // One entry as one line of JSON, written straight out: building a
 // QJsonObject per entry costs more than the scan.
 void writeEntry(const StructureEntry &entry)
 {
-    static QByteArray line;
-    line.resize(0);
+    static std::string line;
+    line.clear();
     line += "{\"kind\":\"";
     line += entry.kind == StructureEntry::Kind::Root      ? "root"
             : entry.kind == StructureEntry::Kind::Section ? "section"
                                                           : "file";
     line += "\",\"caption\":";
-    appendJsonString(line, entry.caption);
+    JsonString::append(line, entry.caption);
     line += ",\"level\":";
-    line += QByteArray::number(entry.level);
+    line += std::to_string(entry.level);
     line += ",\"position\":";
-    line += QByteArray::number(entry.position);
+    line += std::to_string(entry.position);
     line += ",\"parent\":";
-    line += QByteArray::number(entry.parent);
+    line += std::to_string(entry.parent);
     line += ",\"path\":";
-    appendJsonString(line, entry.includeFile);
+    JsonString::append(line, entry.includeFile);
     line += "}\n";
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 // How many bytes at the end of data begin a UTF-8 sequence that the next

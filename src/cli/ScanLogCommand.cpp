@@ -2,6 +2,7 @@
 // JSON object per line, in scan order.
 #include "CliCommon.h"
 #include "Commands.h"
+#include "JsonString.h"
 
 #include "LogScanner.h"
 
@@ -35,10 +36,7 @@
 namespace {
 
 // Writes the entries as QJsonDocument's compact form would (keys in its
-// order, the same escapes), straight from the log's bytes: a log can hold
-// hundreds of thousands of entries, and building JSON objects of them
-// costs many times the scan itself. Bytes that are not valid UTF-8 take
-// the way through QString, so they become U+FFFD exactly as elsewhere.
+// order, the same escapes), straight from the log's bytes.
 class JsonLinesWriter
 {
 public:
@@ -58,9 +56,8 @@ public:
     void write(QByteArrayView text, QByteArrayView lineText, LogCategory category)
     {
         const std::string_view type = typeJson_[size_t(category)];
-        // Room for the worst case: every byte escaped as \u00XX, and a
-        // replaced byte takes three.
-        const size_t worst = fileJson_.size() + pathJson_.size() + type.size() + 6 * size_t(lineText.size() + text.size()) + 64 + 16;
+        const size_t worst = fileJson_.size() + pathJson_.size() + type.size()
+                + JsonString::room(size_t(lineText.size())) + JsonString::room(size_t(text.size())) + 64;
         if (used_ + worst > buffer_.size()) {
             flush();
             if (worst > buffer_.size())
@@ -95,7 +92,7 @@ private:
     // The JSON form of a string.
     static std::string json(QByteArrayView raw)
     {
-        std::string out(6 * size_t(raw.size()) + 2 + 16, '\0');
+        std::string out(JsonString::room(size_t(raw.size())), '\0');
         out.resize(size_t(string(out.data(), raw) - out.data()));
         return out;
     }
@@ -113,112 +110,7 @@ private:
         return o + N - 1;
     }
 
-    static char *string(char *o, QByteArrayView utf8)
-    {
-        char *const start = o;
-        *o++ = '"';
-        bool ascii = true;
-        o = escaped(o, utf8, ascii);
-        if (!ascii && !utf8.isValidUtf8()) {
-            bool unused;
-            o = escaped(start + 1, QString::fromUtf8(utf8).toUtf8(), unused);
-        }
-        *o++ = '"';
-        return o;
-    }
-
-    static char *escapeOne(char *o, unsigned char c)
-    {
-        static constexpr char hex[] = "0123456789abcdef";
-        *o++ = '\\';
-        switch (c) {
-        case '"':
-        case '\\':
-            *o++ = char(c);
-            break;
-        case '\b':
-            *o++ = 'b';
-            break;
-        case '\f':
-            *o++ = 'f';
-            break;
-        case '\n':
-            *o++ = 'n';
-            break;
-        case '\r':
-            *o++ = 'r';
-            break;
-        case '\t':
-            *o++ = 't';
-            break;
-        default:
-            *o++ = 'u';
-            *o++ = '0';
-            *o++ = '0';
-            *o++ = hex[c >> 4];
-            *o++ = hex[c & 0xf];
-        }
-        return o;
-    }
-
-#if defined(__SSE2__)
-    // Copies the first `valid` of the sixteen bytes at p up to and including
-    // the first that needs an escape, and returns where it stopped. Sixteen
-    // bytes can always be read at p and written at o.
-    static const char *escapeBlock(char *&o, const char *p, int valid, __m128i &seen)
-    {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        seen = _mm_or_si128(seen, v);
-        const __m128i special
-                = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                               _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
-        unsigned mask = unsigned(_mm_movemask_epi8(special));
-        if (valid < 16)
-            mask &= (1u << valid) - 1;
-        if (mask == 0) {
-            o += valid;
-            return p + valid;
-        }
-        const int plain = std::countr_zero(mask);
-        o = escapeOne(o + plain, static_cast<unsigned char>(p[plain]));
-        return p + plain + 1;
-    }
-#endif
-
-    // Copies the bytes with '"', '\\' and control characters escaped, and
-    // clears ascii when a byte is not ASCII. The output has room for
-    // sixteen bytes more than it needs.
-    static char *escaped(char *o, QByteArrayView utf8, bool &ascii)
-    {
-        const char *p = utf8.data();
-        const char *const end = p + utf8.size();
-#if defined(__SSE2__)
-        __m128i seen = _mm_setzero_si128();
-        while (end - p >= 16)
-            p = escapeBlock(o, p, 16, seen);
-        if (p != end) {
-            // The short rest goes through a padded copy, so it takes the
-            // same way; most strings of an entry are shorter than a block.
-            alignas(16) char rest[32] = {};
-            const qsizetype n = end - p;
-            std::memcpy(rest, p, size_t(n));
-            for (const char *q = rest; q != rest + n;)
-                q = escapeBlock(o, q, int(rest + n - q), seen);
-        }
-        ascii = _mm_movemask_epi8(seen) == 0;
-#else
-        for (; p != end; ++p) {
-            const unsigned char c = static_cast<unsigned char>(*p);
-            ascii = ascii && c < 0x80;
-            if (c >= 0x20 && c != '"' && c != '\\')
-                *o++ = char(c);
-            else
-                o = escapeOne(o, c);
-        }
-#endif
-        return o;
-    }
+    static char *string(char *o, QByteArrayView utf8) { return JsonString::write(o, utf8); }
 
     std::vector<char> buffer_;
     size_t used_ = 0;
