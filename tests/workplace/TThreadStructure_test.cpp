@@ -59,7 +59,6 @@ TEST_F(TThreadStructureTest, EntriesArriveInOrderWithTheirParents)
     listen(scanner);
     scanner.setSnapshot(QByteArrayLiteral("\\chapter{One}\n\\section{Two}\n\\input{part}\n\\chapter{Three}"));
     scanner.StartScan();
-    EXPECT_THROW(scanner.StartScan(), std::logic_error);
     waitForDone(scanner, 1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(captions, (QStringList{QStringLiteral(">doc.tex"), QStringLiteral("doc.tex>One"),
@@ -76,6 +75,9 @@ TEST_F(TThreadStructureTest, ResultsOfAnAbortedScanAreIgnored)
         big += "\\section{Old}\n";
     scanner.setSnapshot(big);
     scanner.StartScan();
+    // A scan this long is still running here (a short one may be over
+    // before the second start, so it cannot show the refusal).
+    EXPECT_THROW(scanner.StartScan(), std::logic_error);
     scanner.AbortScan();
     EXPECT_FALSE(scanner.scanning());
     scanner.setSnapshot(QByteArrayLiteral("\\chapter{New}"));
