@@ -3,6 +3,7 @@
 #include "OutputPane.h"
 #include "TMainForm.h"
 #include "TLog.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "WorkplacePane.h"
 
@@ -84,7 +85,7 @@ void TMainForm::ReadReopens()
     LogStep(QStringLiteral("    ReadReopens Cleanup..."));
     LogStep(QStringLiteral("    ReadReopens GetNew..."));
     SettingsStore store;
-    recentFiles_.load(store.readList(QStringLiteral("Quickload")));
+    recentFiles_.load(store.read(Settings::Quickload));
     rebuildReopenMenus();
 }
 

@@ -6,11 +6,13 @@
 #include "EscKeyFilter.h"
 #include "ForwardedCommandLine.h"
 #include "InstanceChannel.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TApplication.h"
 #include "TLog.h"
 #include "TMainForm.h"
 #include "TSplash.h"
+#include "TavrelVersion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +48,7 @@ void takeShippedDefaults(const SettingsStore &store)
     if (!store.keyExists())
         DefaultSettings::importFile(store, AppPaths::programDir() + QLatin1Char('/')
                                                + QLatin1String(DefaultSettings::ShippedFileName));
-    store.writeBool(QStringLiteral("StartFirstTime"), false);
+    store.write(Settings::StartFirstTime, false);
 }
 
 void showWizardNotice(QWidget *parent, const QString &why)
@@ -66,7 +68,7 @@ int RunTavrel(int argc, char **argv)
 {
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.2.1.0"));
+    QCoreApplication::setApplicationVersion(QLatin1String(TavrelVersion::Text));
     const QStringList arguments = app.arguments().mid(1);
 
     const QString forwarded = arguments.isEmpty() ? QString() : ForwardedCommandLine::build(arguments);
@@ -76,9 +78,9 @@ int RunTavrel(int argc, char **argv)
     SettingsStore store;
     TLog &log = TLog::instance();
     log.setFileName(AppPaths::userDir() + QStringLiteral("/Tavrel.log"));
-    log.setDebug(store.readBool(QStringLiteral("debug"), false));
+    log.setDebug(store.read(Settings::debug));
     QString wizardTrouble;
-    if (store.readBool(QStringLiteral("StartFirstTime"), true)) {
+    if (store.read(Settings::StartFirstTime)) {
         if (startWizard(wizardTrouble))
             return 0;
         QDir().mkpath(AppPaths::userDir());
@@ -87,7 +89,7 @@ int RunTavrel(int argc, char **argv)
     }
 
     app.installEventFilter(new EscKeyFilter(&app));
-    store.writeString(QStringLiteral("Path"), AppPaths::programDir() + QLatin1Char('/'));
+    store.write(Settings::Path, AppPaths::programDir() + QLatin1Char('/'));
 
     TMainForm mainForm(arguments);
     if (!mainForm.creationError().isEmpty()) {
@@ -115,7 +117,7 @@ int RunTavrel(int argc, char **argv)
     splash->close();
     splash->becomeAboutBox();
 
-    store.writeInteger(QStringLiteral("versionnumber"), 2210);
+    store.write(Settings::versionnumber, TavrelVersion::Number);
     LogStep(QStringLiteral("Application initialized."));
     mainForm.show();
     mainForm.listenForHandOver();

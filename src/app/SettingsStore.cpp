@@ -4,9 +4,13 @@
 
 #include <QSettings>
 
+#include <atomic>
+
 namespace {
 
 const QString section = QStringLiteral("Tavrel2000");
+
+std::atomic<int> operations{0};
 
 // One operation on the store: opens the section and syncs when done.
 class Session
@@ -14,6 +18,7 @@ class Session
 public:
     explicit Session(const QString &fileName) : settings_(fileName, QSettings::IniFormat)
     {
+        ++operations;
         settings_.beginGroup(section);
     }
     ~Session()
@@ -36,71 +41,86 @@ QString asText(const QVariant &value)
     return value.toString();
 }
 
+std::optional<QString> textOf(const QVariant &value)
+{
+    return value.isValid() ? std::optional<QString>(asText(value)) : std::nullopt;
+}
+
+template <typename Lookup>
+QStringList readList(const ListSetting &list, Lookup text)
+{
+    QStringList values;
+    for (int i = 1;; ++i) {
+        const std::optional<QString> value = text(list.keyAt(i));
+        if (!value || value->isEmpty())
+            break;
+        values.append(*value);
+    }
+    return values;
+}
+
 } // namespace
+
+QStringList SettingsValues::read(const ListSetting &list) const
+{
+    return readList(list, [this](const QString &key) { return text(key); });
+}
+
+std::optional<QString> SettingsValues::text(const QString &key) const
+{
+    const auto it = values_.constFind(key);
+    return it == values_.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+void SettingsBatch::write(const ListSetting &list, const QStringList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        values_.append({list.keyAt(i + 1), values.at(i)});
+    values_.append({list.keyAt(int(values.size()) + 1), QString()});
+}
 
 SettingsStore::SettingsStore(QString fileName)
     : fileName_(fileName.isEmpty() ? AppPaths::settingsFile() : std::move(fileName))
 {
 }
 
-QString SettingsStore::readString(const QString &name, const QString &def) const
+std::optional<QString> SettingsStore::text(const QString &key) const
 {
     Session s(fileName_);
-    const QVariant value = s->value(name);
-    return value.isValid() ? asText(value) : def;
+    return textOf(s->value(key));
 }
 
-int SettingsStore::readInteger(const QString &name, int def) const
-{
-    bool ok = false;
-    const int value = readString(name, QString()).trimmed().toInt(&ok, 10);
-    return ok ? value : def;
-}
-
-bool SettingsStore::readBool(const QString &name, bool def) const
-{
-    return readInteger(name, def ? 1 : 0) != 0;
-}
-
-void SettingsStore::writeString(const QString &name, const QString &value) const
+QStringList SettingsStore::read(const ListSetting &list) const
 {
     Session s(fileName_);
-    s->setValue(name, value);
+    return readList(list, [&s](const QString &key) { return textOf(s->value(key)); });
 }
 
-void SettingsStore::writeInteger(const QString &name, int value) const
+void SettingsStore::write(const ListSetting &list, const QStringList &values) const
 {
-    writeString(name, QString::number(value));
+    SettingsBatch batch;
+    batch.write(list, values);
+    write(batch);
 }
 
-void SettingsStore::writeBool(const QString &name, bool value) const
-{
-    writeString(name, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-QStringList SettingsStore::readList(const QString &name) const
+SettingsValues SettingsStore::readAll() const
 {
     Session s(fileName_);
-    QStringList list;
-    for (int i = 1;; ++i) {
-        const QString value = asText(s->value(name + QString::number(i)));
-        if (value.isEmpty())
-            break;
-        list.append(value);
-    }
-    return list;
+    SettingsValues values;
+    const QStringList keys = s->childKeys();
+    for (const QString &key : keys)
+        values.values_.insert(key, asText(s->value(key)));
+    return values;
 }
 
-void SettingsStore::writeList(const QString &name, const QStringList &values) const
+void SettingsStore::write(const SettingsBatch &batch) const
 {
-    Session s(fileName_);
-    for (int i = 0; i < values.size(); ++i)
-        s->setValue(name + QString::number(i + 1), values.at(i));
-    s->setValue(name + QString::number(values.size() + 1), QString());
+    writeValues(batch.values());
 }
 
 bool SettingsStore::keyExists() const
 {
+    ++operations;
     QSettings settings(fileName_, QSettings::IniFormat);
     return settings.childGroups().contains(section);
 }
@@ -130,6 +150,12 @@ void SettingsStore::writeValues(const QList<QPair<QString, QString>> &values) co
 
 bool SettingsStore::writable() const
 {
+    ++operations;
     QSettings settings(fileName_, QSettings::IniFormat);
     return settings.isWritable();
+}
+
+int SettingsStore::operationCount()
+{
+    return operations;
 }

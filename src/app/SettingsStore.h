@@ -1,15 +1,64 @@
 #pragma once
 
+#include "Setting.h"
+
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
+// Values read from the store in one operation, for a reader that needs
+// several of them at once (the window state at start, the options, the
+// program list). The reading rules are the store's.
+class SettingsValues
+{
+public:
+    template <typename T>
+    T read(const Setting<T> &setting) const
+    {
+        return SettingText::decode(text(setting.key), setting.defaultValue);
+    }
+    // For a value whose default is known only at run time.
+    template <typename T>
+    T read(const Setting<T> &setting, const std::type_identity_t<T> &runDefault) const
+    {
+        return SettingText::decode(text(setting.key), runDefault);
+    }
+    QStringList read(const ListSetting &list) const;
+
+private:
+    friend class SettingsStore;
+    std::optional<QString> text(const QString &key) const;
+
+    QHash<QString, QString> values_;
+};
+
+// Values to be written to the store in one operation (the window state at
+// close), in the store's encoding.
+class SettingsBatch
+{
+public:
+    template <typename T>
+    void write(const Setting<T> &setting, const std::type_identity_t<T> &value)
+    {
+        values_.append({setting.key, SettingText::encode(value)});
+    }
+    void write(const ListSetting &list, const QStringList &values);
+
+    const QList<QPair<QString, QString>> &values() const { return values_; }
+
+private:
+    QList<QPair<QString, QString>> values_;
+};
+
 // The program's settings: named string values in one section, "Tavrel2000"
-// of an INI file here (the registry key Software\Tavrel2000 on Windows).
-// Integers are decimal text and booleans "1"/"0"; reading falls back to the
-// caller's default as the rules below say. Every call opens the store anew
-// and syncs it at its end, so nothing is cached and the last writer wins.
+// of an INI file here (the registry key Software\Tavrel2000 on Windows),
+// declared with their types and defaults in Settings.h. Every operation
+// opens the store anew and syncs it at its end, so nothing is cached and
+// the last writer wins.
 class SettingsStore
 {
 public:
@@ -18,22 +67,32 @@ public:
 
     QString fileName() const { return fileName_; }
 
-    // The stored text if the value exists (an empty one included), else def.
-    QString readString(const QString &name, const QString &def) const;
-    // The stored decimal integer; def when missing or not an integer.
-    int readInteger(const QString &name, int def) const;
-    // Read as an integer with default 1 or 0; true when not 0.
-    bool readBool(const QString &name, bool def) const;
+    template <typename T>
+    T read(const Setting<T> &setting) const
+    {
+        return SettingText::decode(text(setting.key), setting.defaultValue);
+    }
+    // For a value whose default is known only at run time.
+    template <typename T>
+    T read(const Setting<T> &setting, const std::type_identity_t<T> &runDefault) const
+    {
+        return SettingText::decode(text(setting.key), runDefault);
+    }
+    QStringList read(const ListSetting &list) const;
 
-    void writeString(const QString &name, const QString &value) const;
-    void writeInteger(const QString &name, int value) const;
-    void writeBool(const QString &name, bool value) const;
+    template <typename T>
+    void write(const Setting<T> &setting, const std::type_identity_t<T> &value) const
+    {
+        SettingsBatch batch;
+        batch.write(setting, value);
+        write(batch);
+    }
+    void write(const ListSetting &list, const QStringList &values) const;
 
-    // Name1, Name2, ... up to the first missing or empty value.
-    QStringList readList(const QString &name) const;
-    // Writes every entry and then one empty entry after the last, so a
-    // shorter list hides the tail of a longer old one.
-    void writeList(const QString &name, const QStringList &values) const;
+    // The whole section, read in one operation.
+    SettingsValues readAll() const;
+    // Several values written in one operation.
+    void write(const SettingsBatch &batch) const;
 
     bool keyExists() const;
     bool valueExists(const QString &name) const;
@@ -46,6 +105,12 @@ public:
     // Whether the backing file can be written (false on a read-only disk).
     bool writable() const;
 
+    // How many operations have opened a store in this process; lets tests
+    // see that what belongs together is read or written at once.
+    static int operationCount();
+
 private:
+    std::optional<QString> text(const QString &key) const;
+
     QString fileName_;
 };

@@ -9,6 +9,7 @@
 #include "EditorAdapter.h"
 #include "InstanceChannel.h"
 #include "OutputPane.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "StallWatch.h"
 #include "TfrmURLError.h"
@@ -75,7 +76,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     setWorkplaceIcons();
     tools_->loadPrograms(ProgramDir);
     SettingsStore store;
-    store.writeString(QStringLiteral("Path"), ProgramDir);
+    store.write(Settings::Path, ProgramDir);
 
     // The user's own symbols sit beside the shipped ones, since the program
     // folder is not the user's to write.
@@ -99,7 +100,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     log.setFailureHandler([](const QString &message) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), message);
     });
-    log.setDebug(store.readBool(QStringLiteral("debug"), false));
+    log.setDebug(store.read(Settings::debug));
     LogStep(QStringLiteral("Log opened for debug mode."));
     if (log.debug())
         new StallWatch(100, this);
@@ -120,7 +121,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // The macro interpreter is built in, so scripting is always there.
     ScriptAvailable = true;
 
-    LastDir = store.readString(QStringLiteral("LastDir"), ProgramDir);
+    LastDir = store.read(Settings::LastDir, ProgramDir);
     LogStep(QStringLiteral("  ReadReopens..."));
     ReadReopens();
 
@@ -138,29 +139,30 @@ TMainForm::~TMainForm()
     // tree); what they would tell the document manager and this window on
     // their way out must not reach either.
     delete std::exchange(documents_, nullptr);
-    SettingsStore().writeBool(QStringLiteral("debug"), TLog::instance().debug());
+    SettingsStore().write(Settings::debug, TLog::instance().debug());
     TLog::instance().setFileName(QString());
     ErrorReport::instance().setCloser({});
 }
 
 void TMainForm::readWindowSettings()
 {
-    SettingsStore store;
-    autoSpell_ = store.readBool(QStringLiteral("AutoSpell"), true);
-    const int left = store.readInteger(QStringLiteral("Left"), 0);
-    const int top = store.readInteger(QStringLiteral("Top"), 0);
-    const int width = store.readInteger(QStringLiteral("Width"), 640);
-    const int height = store.readInteger(QStringLiteral("Height"), 480);
+    const SettingsValues settings = SettingsStore().readAll();
+    autoSpell_ = settings.read(Settings::AutoSpell);
+    const int left = settings.read(Settings::Left);
+    const int top = settings.read(Settings::Top);
+    const int width = settings.read(Settings::Width);
+    const int height = settings.read(Settings::Height);
     move(left, top);
     resize(width, height);
-    CoolBar2->setRememberedWidth(store.readInteger(QStringLiteral("ProjectPaneWidth"), 150));
-    logPanelHeight_ = store.readInteger(QStringLiteral("LogPanelHeight"), 150);
-    action(ActionIds::EditWordWrap)->setChecked(store.readBool(QStringLiteral("btnWordWrap"), true));
+    CoolBar2->setRememberedWidth(settings.read(Settings::ProjectPaneWidth));
+    logPanelHeight_ = settings.read(Settings::LogPanelHeight);
+    action(ActionIds::EditWordWrap)->setChecked(settings.read(Settings::btnWordWrap));
 }
 
 void TMainForm::readProjectPaneWidth()
 {
-    CoolBar2->setRememberedWidth(SettingsStore().readInteger(QStringLiteral("ProjectPaneWidth"), 100));
+    // Read again: the default settings may have been imported since.
+    CoolBar2->setRememberedWidth(SettingsStore().read(Settings::ProjectPaneWidth));
     CoolBar2->setShown(true);
 }
 
@@ -245,11 +247,11 @@ void TMainForm::FormActivate()
     if (!FirstTime)
         return;
     FirstTime = false;
-    SettingsStore store;
-    checkMain_ = store.readBool(QStringLiteral("checkMain"), false);
-    checkTex_ = store.readBool(QStringLiteral("checkTex"), true);
-    checkMakros_ = store.readBool(QStringLiteral("checkMakros"), true);
-    style_ = store.readInteger(QStringLiteral("style"), 0);
+    const SettingsValues settings = SettingsStore().readAll();
+    checkMain_ = settings.read(Settings::checkMain);
+    checkTex_ = settings.read(Settings::checkTex);
+    checkMakros_ = settings.read(Settings::checkMakros);
+    style_ = settings.read(Settings::style);
 
     QFile layout(toolbarLayoutFile_);
     if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
@@ -260,19 +262,19 @@ void TMainForm::FormActivate()
             m->setEnabled(!m->actions().isEmpty());
     }
 
-    if (store.readBool(QStringLiteral("Maximized"), false))
+    if (settings.read(Settings::Maximized))
         setWindowState(windowState() | Qt::WindowMaximized);
-    const bool showStructure = store.readBool(QStringLiteral("ShowStructure"), true);
+    const bool showStructure = settings.read(Settings::ShowStructure);
     action(ActionIds::ShowStructure)->setChecked(showStructure);
     CoolBar2->setShown(showStructure);
-    const bool autoHide = store.readBool(QStringLiteral("AutoHideStructure"), false);
+    const bool autoHide = settings.read(Settings::AutoHideStructure);
     action(ActionIds::AutoHideStructure)->setChecked(autoHide);
     CoolBar2->setAutoHide(autoHide);
-    tipDialog_->setShowAtStart(store.readBool(QStringLiteral("ShowTips"), true));
+    tipDialog_->setShowAtStart(settings.read(Settings::ShowTips));
 
     if (options_.reopen) {
         LogStep(QStringLiteral("  Opening files..."));
-        for (const QString &file : store.readList(QStringLiteral("OpenFile")))
+        for (const QString &file : settings.read(Settings::OpenFile))
             if (QFileInfo::exists(file))
                 documents_->CreateMDIChild(file, DocumentManager::Placement::AfterOutlines);
     }
@@ -326,26 +328,27 @@ void TMainForm::writeWindowSettings()
         }
     }
 
-    SettingsStore store;
-    store.writeString(QStringLiteral("LastDir"), LastDir);
+    // The whole window state goes to the store in one operation.
+    SettingsBatch settings;
+    settings.write(Settings::LastDir, LastDir);
     const bool maximized = isMaximized();
     if (!maximized) {
-        store.writeInteger(QStringLiteral("Left"), x());
-        store.writeInteger(QStringLiteral("Top"), y());
-        store.writeInteger(QStringLiteral("Width"), width());
-        store.writeInteger(QStringLiteral("Height"), height());
+        settings.write(Settings::Left, x());
+        settings.write(Settings::Top, y());
+        settings.write(Settings::Width, width());
+        settings.write(Settings::Height, height());
     }
-    store.writeBool(QStringLiteral("Maximized"), maximized);
-    store.writeInteger(QStringLiteral("LogPanelHeight"), CoolBar3->isVisible() ? CoolBar3->height() : logPanelHeight_);
-    store.writeInteger(QStringLiteral("ProjectPaneWidth"),
-                       CoolBar2->autoHide() || CoolBar2->clientWidth() == 0 ? CoolBar2->rememberedWidth()
-                                                                            : CoolBar2->clientWidth());
-    store.writeBool(QStringLiteral("checkMain"), checkMain_);
-    store.writeBool(QStringLiteral("checkTex"), checkTex_);
-    store.writeBool(QStringLiteral("checkMakros"), checkMakros_);
-    store.writeInteger(QStringLiteral("style"), style_);
+    settings.write(Settings::Maximized, maximized);
+    settings.write(Settings::LogPanelHeight, CoolBar3->isVisible() ? CoolBar3->height() : logPanelHeight_);
+    settings.write(Settings::ProjectPaneWidth,
+                   CoolBar2->autoHide() || CoolBar2->clientWidth() == 0 ? CoolBar2->rememberedWidth()
+                                                                        : CoolBar2->clientWidth());
+    settings.write(Settings::checkMain, checkMain_);
+    settings.write(Settings::checkTex, checkTex_);
+    settings.write(Settings::checkMakros, checkMakros_);
+    settings.write(Settings::style, style_);
 
-    store.writeList(QStringLiteral("Quickload"), recentFiles_.paths());
+    settings.write(Settings::Quickload, recentFiles_.paths());
 
     // Saved and changed projects first, so that their documents join them
     // when reopened; then the documents, main documents before the chapters
@@ -355,16 +358,17 @@ void TMainForm::writeWindowSettings()
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (!(*it)->MyFilename().contains(QLatin1String("NONAME")))
             documents.append((*it)->MyFilename());
-    store.writeList(QStringLiteral("OpenFile"),
-                    workplace_->projectsToReopen()
-                        + ReopenOrder(documents, [this](const QString &path) { return MainFileOf(path); }));
+    settings.write(Settings::OpenFile,
+                   workplace_->projectsToReopen()
+                       + ReopenOrder(documents, [this](const QString &path) { return MainFileOf(path); }));
 
-    store.writeBool(QStringLiteral("btnWordWrap"), wordWrap());
-    store.writeBool(QStringLiteral("AutoSpell"), autoSpell_);
-    store.writeBool(QStringLiteral("ShowStructure"), action(ActionIds::ShowStructure)->isChecked());
-    store.writeBool(QStringLiteral("AutoHideStructure"), action(ActionIds::AutoHideStructure)->isChecked());
+    settings.write(Settings::btnWordWrap, wordWrap());
+    settings.write(Settings::AutoSpell, autoSpell_);
+    settings.write(Settings::ShowStructure, action(ActionIds::ShowStructure)->isChecked());
+    settings.write(Settings::AutoHideStructure, action(ActionIds::AutoHideStructure)->isChecked());
     if (tipDialog_)
-        store.writeBool(QStringLiteral("ShowTips"), tipDialog_->showAtStart());
+        settings.write(Settings::ShowTips, tipDialog_->showAtStart());
+    SettingsStore().write(settings);
 }
 
 void TMainForm::closeForErrorReport()

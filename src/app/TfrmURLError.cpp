@@ -45,7 +45,7 @@ TfrmURLError::TfrmURLError(QWidget *parent) : QDialog(parent)
 }
 
 void TfrmURLError::setHint(const QString &text, const QString &linkCaption, const QString &linkTarget,
-                           const QString &suppressSetting)
+                           const Setting<bool> &suppressSetting)
 {
     Memo1->setPlainText(text);
     Label1->setText(QStringLiteral("<a href=\"%1\" style=\"color:blue\">%2</a>")
@@ -57,7 +57,7 @@ void TfrmURLError::setHint(const QString &text, const QString &linkCaption, cons
 
 void TfrmURLError::OKBtnClick()
 {
-    if (!suppressSetting_.isEmpty())
-        SettingsStore().writeBool(suppressSetting_, CheckBox1->isChecked());
+    if (!suppressSetting_.key.isEmpty())
+        SettingsStore().write(suppressSetting_, CheckBox1->isChecked());
     accept();
 }

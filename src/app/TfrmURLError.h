@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Setting.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -9,7 +11,7 @@ class QPushButton;
 
 // The hint dialog: tells the user that an optional outside component is
 // missing, links to where it can be had, and can be told never to appear
-// again (through a boolean setting named by the caller).
+// again (through a boolean setting given by the caller).
 class TfrmURLError : public QDialog
 {
     Q_OBJECT
@@ -17,8 +19,8 @@ public:
     explicit TfrmURLError(QWidget *parent = nullptr);
 
     void setHint(const QString &text, const QString &linkCaption, const QString &linkTarget,
-                 const QString &suppressSetting);
-    QString suppressSetting() const { return suppressSetting_; }
+                 const Setting<bool> &suppressSetting);
+    QString suppressSetting() const { return suppressSetting_.key; }
 
 private:
     void OKBtnClick();
@@ -27,5 +29,5 @@ private:
     QLabel *Label1;
     QCheckBox *CheckBox1;
     QPushButton *OKBtn;
-    QString suppressSetting_;
+    Setting<bool> suppressSetting_{QString(), false};
 };

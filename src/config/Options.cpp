@@ -4,23 +4,25 @@
 
 void Options::load(const SettingsStore &store)
 {
-    const Options defaults;
-    useBibEdit = store.readBool(QStringLiteral("UseBIBEdit"), defaults.useBibEdit);
-    scanStructure = store.readBool(QStringLiteral("ScanStructure"), defaults.scanStructure);
-    autoSave = store.readBool(QStringLiteral("AutoSave"), defaults.autoSave);
-    autoSaveInterval = store.readInteger(QStringLiteral("AutoSaveInterval"), defaults.autoSaveInterval);
+    const SettingsValues values = store.readAll();
+    useBibEdit = values.read(Settings::UseBIBEdit);
+    scanStructure = values.read(Settings::ScanStructure);
+    autoSave = values.read(Settings::AutoSave);
+    autoSaveInterval = values.read(Settings::AutoSaveInterval);
     if (autoSaveInterval < 1 || autoSaveInterval > 60)
-        autoSaveInterval = defaults.autoSaveInterval;
-    backups = store.readBool(QStringLiteral("Backups"), defaults.backups);
-    reopen = store.readBool(QStringLiteral("Reopen"), defaults.reopen);
+        autoSaveInterval = Settings::AutoSaveInterval.defaultValue;
+    backups = values.read(Settings::Backups);
+    reopen = values.read(Settings::Reopen);
 }
 
 void Options::save(const SettingsStore &store) const
 {
-    store.writeBool(QStringLiteral("UseBIBEdit"), useBibEdit);
-    store.writeBool(QStringLiteral("ScanStructure"), scanStructure);
-    store.writeBool(QStringLiteral("AutoSave"), autoSave);
-    store.writeInteger(QStringLiteral("AutoSaveInterval"), autoSaveInterval);
-    store.writeBool(QStringLiteral("Backups"), backups);
-    store.writeBool(QStringLiteral("Reopen"), reopen);
+    SettingsBatch batch;
+    batch.write(Settings::UseBIBEdit, useBibEdit);
+    batch.write(Settings::ScanStructure, scanStructure);
+    batch.write(Settings::AutoSave, autoSave);
+    batch.write(Settings::AutoSaveInterval, autoSaveInterval);
+    batch.write(Settings::Backups, backups);
+    batch.write(Settings::Reopen, reopen);
+    store.write(batch);
 }

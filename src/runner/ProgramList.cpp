@@ -1,19 +1,11 @@
 #include "ProgramList.h"
 
+#include "Settings.h"
 #include "SettingsStore.h"
 
 #include <QDir>
 
 #include <algorithm>
-
-namespace {
-
-QString key(const char *name, int index)
-{
-    return QLatin1String(name) + QString::number(index);
-}
-
-} // namespace
 
 int ProgramList::add()
 {
@@ -45,19 +37,18 @@ void LoadProgramList(ProgramList &list, const SettingsStore &store)
 {
     list.PrgCount = 0;
     list.order.clear();
-    for (int i = 1; i <= ProgramList::SlotCount; ++i) {
-        const QString name = store.readString(key("TeXProgsName", i), QString());
-        if (name.isEmpty())
-            break;
+    const SettingsValues values = store.readAll();
+    const QStringList names = values.read(Settings::TeXProgsName).mid(0, ProgramList::SlotCount);
+    for (int i = 1; i <= names.size(); ++i) {
         const int slot = ++list.PrgCount;
         TCustomEntry &entry = list.entry(slot);
-        entry.Caption = name;
-        entry.Icon = store.readInteger(key("TeXProgsIcon", i), 0);
-        entry.Id = store.readString(key("TeXProgsID", i), QString());
-        entry.ShortCut = ShortcutCodeOf(store.readString(key("TeXProgsCut", i), QStringLiteral(" ")));
-        entry.Command = store.readString(key("TeXProgsCommand", i), QString());
-        entry.ForceCurrent = store.readBool(key("TeXProgsASave", i), false);
-        entry.Button = store.readBool(key("TeXProgsButton", i), true);
+        entry.Caption = names.at(i - 1);
+        entry.Icon = values.read(Settings::TeXProgsIcon.at(i));
+        entry.Id = values.read(Settings::TeXProgsID.at(i));
+        entry.ShortCut = ShortcutCodeOf(values.read(Settings::TeXProgsCut.at(i)));
+        entry.Command = values.read(Settings::TeXProgsCommand.at(i));
+        entry.ForceCurrent = values.read(Settings::TeXProgsASave.at(i));
+        entry.Button = values.read(Settings::TeXProgsButton.at(i));
         entry.Module.clear();
         entry.Procedure.clear();
         list.order.append(slot);
@@ -66,18 +57,22 @@ void LoadProgramList(ProgramList &list, const SettingsStore &store)
 
 void SaveProgramList(const ProgramList &list, const SettingsStore &store)
 {
+    SettingsBatch batch;
+    QStringList names;
     int position = 0;
     for (const int slot : list.order) {
         const TCustomEntry &entry = list.entry(slot);
         ++position;
-        store.writeString(key("TeXProgsName", position), entry.Caption);
-        store.writeInteger(key("TeXProgsIcon", position), entry.Icon);
-        store.writeString(key("TeXProgsCut", position), ShortcutText(entry.ShortCut));
-        store.writeString(key("TeXProgsCommand", position), entry.Command);
-        store.writeBool(key("TeXProgsASave", position), entry.ForceCurrent);
-        store.writeString(key("TeXProgsID", position), entry.Id);
+        names.append(entry.Caption);
+        batch.write(Settings::TeXProgsIcon.at(position), entry.Icon);
+        batch.write(Settings::TeXProgsCut.at(position), ShortcutText(entry.ShortCut));
+        batch.write(Settings::TeXProgsCommand.at(position), entry.Command);
+        batch.write(Settings::TeXProgsASave.at(position), entry.ForceCurrent);
+        batch.write(Settings::TeXProgsID.at(position), entry.Id);
     }
-    store.writeString(key("TeXProgsName", position + 1), QString());
+    // The names end the list: an empty one follows the last.
+    batch.write(Settings::TeXProgsName, names);
+    store.write(batch);
 }
 
 QStringList ProgramIconFiles(const QString &programDir)

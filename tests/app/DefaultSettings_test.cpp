@@ -1,5 +1,6 @@
 #include "DefaultSettings.h"
 #include "RegFile.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -66,10 +67,9 @@ TEST_F(DefaultSettingsCheck, missingKeyIsImportedFromThePresentSeed)
 
     EXPECT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_TRUE(settings.keyExists());
-    EXPECT_EQ(settings.readInteger(QStringLiteral("Width"), 640), 1024);
-    EXPECT_EQ(
-        settings.readString(QStringLiteral("LastDir"), QString()), QStringLiteral("C:\\Users\\Jörg \"J\""));
-    EXPECT_FALSE(settings.readBool(QStringLiteral("AutoSpell"), true));
+    EXPECT_EQ(settings.read(Settings::Width), 1024);
+    EXPECT_EQ(settings.read(Settings::LastDir), QStringLiteral("C:\\Users\\Jörg \"J\""));
+    EXPECT_FALSE(settings.read(Settings::AutoSpell));
 }
 
 TEST_F(DefaultSettingsCheck, missingKeyWithoutSeedFailsWithErrorTwo)
@@ -91,15 +91,15 @@ TEST_F(DefaultSettingsCheck, damagedSeedDoesNotStopTheStart)
     const SettingsStore settings = store();
 
     EXPECT_TRUE(DefaultSettings::check(settings, windowsDir()).ok);
-    EXPECT_EQ(settings.readInteger(QStringLiteral("Width"), 640), 640);
+    EXPECT_EQ(settings.read(Settings::Width), 640);
 }
 
 TEST_F(DefaultSettingsCheck, presentKeyWithoutSeedGeneratesAReimportableSeed)
 {
     const SettingsStore settings = store();
-    settings.writeInteger(QStringLiteral("Width"), 1024);
-    settings.writeString(QStringLiteral("TeXProgsCommand1"), QStringLiteral("latex \"%f\", \\batchmode"));
-    settings.writeList(QStringLiteral("Quickload"), { QStringLiteral("/home/u/a b.tex") });
+    settings.write(Settings::Width, 1024);
+    settings.write(Settings::TeXProgsCommand.at(1), QStringLiteral("latex \"%f\", \\batchmode"));
+    settings.write(Settings::Quickload, { QStringLiteral("/home/u/a b.tex") });
 
     const DefaultSettings::CheckResult result = DefaultSettings::check(settings, windowsDir());
 
@@ -120,12 +120,12 @@ TEST_F(DefaultSettingsCheck, presentKeyAndSeedAreLeftAlone)
     const QByteArray seedBytes = windowsExport({ QStringLiteral("\"Width\"=\"1024\"") });
     writeSeed(seedBytes);
     const SettingsStore settings = store();
-    settings.writeInteger(QStringLiteral("Width"), 800);
+    settings.write(Settings::Width, 800);
 
     EXPECT_TRUE(DefaultSettings::check(settings, windowsDir()).ok);
 
     EXPECT_EQ(readSeed(), seedBytes);
-    EXPECT_EQ(settings.readInteger(QStringLiteral("Width"), 640), 800);
+    EXPECT_EQ(settings.read(Settings::Width), 800);
 }
 
 TEST_F(DefaultSettingsCheck, valuesOfOtherKindsAreSkippedWhileStringsImport)
@@ -139,8 +139,8 @@ TEST_F(DefaultSettingsCheck, valuesOfOtherKindsAreSkippedWhileStringsImport)
 
     EXPECT_FALSE(settings.valueExists(QStringLiteral("Left")));
     EXPECT_FALSE(settings.valueExists(QStringLiteral("Blob")));
-    EXPECT_EQ(settings.readInteger(QStringLiteral("Top"), 0), 30);
-    EXPECT_EQ(settings.readInteger(QStringLiteral("style"), 0), 2);
+    EXPECT_EQ(settings.read(Settings::Top), 30);
+    EXPECT_EQ(settings.read(Settings::style), 2);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "Settings.h"
 #include "SettingsStore.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -54,6 +58,22 @@ void PrintTo(const ReadCase &c, std::ostream *out)
 
 class SettingsStoreReading : public SettingsStoreTest, public ::testing::WithParamInterface<ReadCase> { };
 
+// The rules hold for a single read and for the values read at once.
+template <typename Reader>
+QString readAsText(const Reader &reader, const ReadCase &c, const QString &name)
+{
+    switch (c.kind) {
+    case Kind::Integer:
+        return QString::number(reader.read(Setting<int> { name, c.def.toInt() }));
+    case Kind::Boolean:
+        return reader.read(Setting<bool> { name, c.def == QLatin1String("true") }) ? QStringLiteral("true")
+                                                                                   : QStringLiteral("false");
+    case Kind::String:
+        return reader.read(Setting<QString> { name, c.def });
+    }
+    return QString();
+}
+
 TEST_P(SettingsStoreReading, followsTheReadingRules)
 {
     const ReadCase &c = GetParam();
@@ -62,20 +82,8 @@ TEST_P(SettingsStoreReading, followsTheReadingRules)
         writeRaw(name, *c.stored);
     const SettingsStore store(file());
 
-    QString actual;
-    switch (c.kind) {
-    case Kind::Integer:
-        actual = QString::number(store.readInteger(name, c.def.toInt()));
-        break;
-    case Kind::Boolean:
-        actual = store.readBool(name, c.def == QLatin1String("true")) ? QStringLiteral("true")
-                                                                      : QStringLiteral("false");
-        break;
-    case Kind::String:
-        actual = store.readString(name, c.def);
-        break;
-    }
-    EXPECT_EQ(actual, c.expected);
+    EXPECT_EQ(readAsText(store, c, name), c.expected) << "single read";
+    EXPECT_EQ(readAsText(store.readAll(), c, name), c.expected) << "read at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsStoreReading,
@@ -124,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsStoreReading,
 TEST_F(SettingsStoreTest, integersAndBooleansAreStoredAsDecimalTextAndOneOrZero)
 {
     const SettingsStore store(file());
-    store.writeInteger(QStringLiteral("Left"), -5);
-    store.writeBool(QStringLiteral("On"), true);
-    store.writeBool(QStringLiteral("Off"), false);
+    store.write(Settings::Left, -5);
+    store.write(Setting<bool> { QStringLiteral("On"), false }, true);
+    store.write(Setting<bool> { QStringLiteral("Off"), true }, false);
 
     EXPECT_EQ(readRaw(QStringLiteral("Left")), QStringLiteral("-5"));
     EXPECT_EQ(readRaw(QStringLiteral("On")), QStringLiteral("1"));
@@ -144,14 +152,15 @@ TEST_F(SettingsStoreTest, awkwardTextsRoundTrip)
         QStringLiteral("x;y=z#w"),
         QStringLiteral("Grüße €"),
     };
+    const NumberedSetting<QString> text { QStringLiteral("Text"), QString() };
     const SettingsStore writer(file());
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        writer.writeString(QStringLiteral("Text") + QString::number(i + 1), texts.at(i));
+    for (int i = 0; i < texts.size(); ++i)
+        writer.write(text.at(i + 1), texts.at(i));
 
     const SettingsStore reader(file());
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        EXPECT_EQ(reader.readString(QStringLiteral("Text") + QString::number(i + 1), QString()), texts.at(i));
-    EXPECT_EQ(reader.readList(QStringLiteral("Text")), texts);
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(reader.read(text.at(i + 1)), texts.at(i));
+    EXPECT_EQ(reader.read(ListSetting { QStringLiteral("Text") }), texts);
 }
 
 TEST_F(SettingsStoreTest, listStopsAtTheFirstGap)
@@ -161,25 +170,25 @@ TEST_F(SettingsStoreTest, listStopsAtTheFirstGap)
     writeRaw(QStringLiteral("Quickload4"), QStringLiteral("/d.tex"));
 
     const QStringList expected = { QStringLiteral("/a.tex"), QStringLiteral("/b.tex") };
-    EXPECT_EQ(SettingsStore(file()).readList(QStringLiteral("Quickload")), expected);
+    EXPECT_EQ(SettingsStore(file()).read(Settings::Quickload), expected);
 }
 
 TEST_F(SettingsStoreTest, shorterListHidesButKeepsTheOldTail)
 {
     const SettingsStore store(file());
-    store.writeList(QStringLiteral("OpenFile"),
+    store.write(Settings::OpenFile,
         { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
             QStringLiteral("5") });
-    store.writeList(QStringLiteral("OpenFile"), { QStringLiteral("a"), QStringLiteral("b") });
+    store.write(Settings::OpenFile, { QStringLiteral("a"), QStringLiteral("b") });
 
     const QStringList expected = { QStringLiteral("a"), QStringLiteral("b") };
-    EXPECT_EQ(store.readList(QStringLiteral("OpenFile")), expected);
+    EXPECT_EQ(store.read(Settings::OpenFile), expected);
     EXPECT_EQ(readRaw(QStringLiteral("OpenFile3")), QString());
     EXPECT_EQ(readRaw(QStringLiteral("OpenFile4")), QStringLiteral("4"));
     EXPECT_EQ(readRaw(QStringLiteral("OpenFile5")), QStringLiteral("5"));
 
-    store.writeList(QStringLiteral("OpenFile"), {});
-    EXPECT_TRUE(store.readList(QStringLiteral("OpenFile")).isEmpty());
+    store.write(Settings::OpenFile, {});
+    EXPECT_TRUE(store.read(Settings::OpenFile).isEmpty());
     EXPECT_EQ(readRaw(QStringLiteral("OpenFile1")), QString());
 }
 
@@ -187,7 +196,8 @@ TEST_F(SettingsStoreTest, keyExistsOnlyAfterTheFirstWrite)
 {
     const SettingsStore store(file());
     EXPECT_FALSE(store.keyExists());
-    EXPECT_EQ(store.readInteger(QStringLiteral("Width"), 640), 640);
+    EXPECT_EQ(store.read(Settings::Width), 640);
+    store.readAll();
     EXPECT_FALSE(store.keyExists()) << "reading must not create the key";
 
     {
@@ -196,7 +206,7 @@ TEST_F(SettingsStoreTest, keyExistsOnlyAfterTheFirstWrite)
     }
     EXPECT_FALSE(store.keyExists()) << "another section is not the key";
 
-    store.writeString(QStringLiteral("Path"), QStringLiteral("/opt/tavrel"));
+    store.write(Settings::Path, QStringLiteral("/opt/tavrel"));
     EXPECT_TRUE(store.keyExists());
     EXPECT_TRUE(SettingsStore(file()).keyExists());
 }
@@ -205,15 +215,15 @@ TEST_F(SettingsStoreTest, nothingIsCachedBetweenStores)
 {
     const SettingsStore first(file());
     const SettingsStore second(file());
-    EXPECT_EQ(second.readInteger(QStringLiteral("Width"), 640), 640);
+    EXPECT_EQ(second.read(Settings::Width), 640);
 
-    first.writeInteger(QStringLiteral("Width"), 800);
-    EXPECT_EQ(second.readInteger(QStringLiteral("Width"), 640), 800);
+    first.write(Settings::Width, 800);
+    EXPECT_EQ(second.read(Settings::Width), 800);
 
-    second.writeInteger(QStringLiteral("Width"), 1024);
-    second.writeList(QStringLiteral("Quickload"), { QStringLiteral("/x.tex") });
-    EXPECT_EQ(first.readInteger(QStringLiteral("Width"), 640), 1024);
-    EXPECT_EQ(first.readList(QStringLiteral("Quickload")), QStringList { QStringLiteral("/x.tex") });
+    second.write(Settings::Width, 1024);
+    second.write(Settings::Quickload, { QStringLiteral("/x.tex") });
+    EXPECT_EQ(first.read(Settings::Width), 1024);
+    EXPECT_EQ(first.read(Settings::Quickload), QStringList { QStringLiteral("/x.tex") });
 
     // Another running instance rewrites the file, keeping its size: the
     // change shows at once. (The file's time is moved on, as a later write
@@ -232,13 +242,207 @@ TEST_F(SettingsStoreTest, nothingIsCachedBetweenStores)
     ASSERT_TRUE(raw.open(QIODevice::Append));
     ASSERT_TRUE(raw.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
     raw.close();
-    EXPECT_EQ(first.readInteger(QStringLiteral("Width"), 640), 1280);
+    EXPECT_EQ(first.read(Settings::Width), 1280);
+    EXPECT_EQ(first.readAll().read(Settings::Width), 1280);
 }
 
 TEST_F(SettingsStoreTest, defaultFileIsTheSettingsFileInTheConfigFolder)
 {
     EXPECT_EQ(SettingsStore().fileName(),
         qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Tavrel/Tavrel2000.ini"));
+}
+
+// Every declared value: its name in the file, its default when missing,
+// a stored value read back, and a typed write stored in the file's form.
+struct DeclaredCase {
+    QString key; // as the file names it
+    QString defaultText; // the default in the file's form
+    QString sample; // a stored value other than the default
+    std::function<QString(const SettingsStore &)> read;
+    std::function<QString(const SettingsValues &)> readValues;
+    std::function<void(const SettingsStore &, const QString &)> write;
+};
+
+void PrintTo(const DeclaredCase &c, std::ostream *out)
+{
+    *out << c.key.toStdString();
+}
+
+template <typename T>
+DeclaredCase declared(const Setting<T> &setting, const char *key, const char *defaultText)
+{
+    QString sample;
+    if constexpr (std::is_same_v<T, int>)
+        sample = QStringLiteral("-7");
+    else if constexpr (std::is_same_v<T, bool>)
+        sample = setting.defaultValue ? QStringLiteral("0") : QStringLiteral("1");
+    else
+        sample = QStringLiteral("C:\\a b, \"c\"");
+    return { QLatin1String(key), QLatin1String(defaultText), sample,
+        [setting](const SettingsStore &store) { return SettingText::encode(store.read(setting)); },
+        [setting](const SettingsValues &values) { return SettingText::encode(values.read(setting)); },
+        [setting](const SettingsStore &store, const QString &text) {
+            store.write(setting, SettingText::decode(std::optional<QString>(text), setting.defaultValue));
+        } };
+}
+
+const std::vector<DeclaredCase> &declaredCases()
+{
+    using namespace Settings;
+    static const std::vector<DeclaredCase> cases = {
+        declared(StartFirstTime, "StartFirstTime", "1"),
+        declared(Path, "Path", ""),
+        declared(versionnumber, "versionnumber", "0"),
+        declared(debug, "debug", "0"),
+        declared(Left, "Left", "0"),
+        declared(Top, "Top", "0"),
+        declared(Width, "Width", "640"),
+        declared(Height, "Height", "480"),
+        declared(Maximized, "Maximized", "0"),
+        declared(ProjectPaneWidth, "ProjectPaneWidth", "150"),
+        declared(LogPanelHeight, "LogPanelHeight", "150"),
+        declared(AutoSpell, "AutoSpell", "1"),
+        declared(btnWordWrap, "btnWordWrap", "1"),
+        declared(ShowStructure, "ShowStructure", "1"),
+        declared(AutoHideStructure, "AutoHideStructure", "0"),
+        declared(ShowTips, "ShowTips", "1"),
+        declared(LastDir, "LastDir", ""),
+        declared(checkMain, "checkMain", "0"),
+        declared(checkTex, "checkTex", "1"),
+        declared(checkMakros, "checkMakros", "1"),
+        declared(style, "style", "0"),
+        declared(ScriptingEngineInstalled, "ScriptingEngineInstalled", "0"),
+        declared(ScriptingControlInstalled, "ScriptingControlInstalled", "0"),
+        declared(ScriptingDebuggerInstalled, "ScriptingDebuggerInstalled", "0"),
+        declared(UseBIBEdit, "UseBIBEdit", "1"),
+        declared(ScanStructure, "ScanStructure", "1"),
+        declared(AutoSave, "AutoSave", "0"),
+        declared(AutoSaveInterval, "AutoSaveInterval", "5"),
+        declared(Backups, "Backups", "1"),
+        declared(Reopen, "Reopen", "1"),
+        declared(TeXProgsCommand.at(3), "TeXProgsCommand3", ""),
+        declared(TeXProgsCut.at(3), "TeXProgsCut3", " "),
+        declared(TeXProgsIcon.at(3), "TeXProgsIcon3", "0"),
+        declared(TeXProgsASave.at(3), "TeXProgsASave3", "0"),
+        declared(TeXProgsID.at(3), "TeXProgsID3", ""),
+        declared(TeXProgsButton.at(3), "TeXProgsButton3", "1"),
+    };
+    return cases;
+}
+
+class DeclaredSetting : public SettingsStoreTest, public ::testing::WithParamInterface<DeclaredCase> { };
+
+TEST_P(DeclaredSetting, readsItsDefaultAndRoundTripsInTheFilesForm)
+{
+    const DeclaredCase &c = GetParam();
+    const SettingsStore store(file());
+
+    EXPECT_EQ(c.read(store), c.defaultText) << "missing";
+    EXPECT_EQ(c.readValues(store.readAll()), c.defaultText) << "missing, read at once";
+
+    writeRaw(c.key, c.sample);
+    EXPECT_EQ(c.read(store), c.sample) << "stored";
+    EXPECT_EQ(c.readValues(store.readAll()), c.sample) << "stored, read at once";
+
+    c.write(store, c.defaultText);
+    EXPECT_EQ(readRaw(c.key), c.defaultText) << "written";
+    c.write(store, c.sample);
+    EXPECT_EQ(readRaw(c.key), c.sample) << "written";
+    EXPECT_EQ(c.read(store), c.sample) << "round trip";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeclaredSetting, ::testing::ValuesIn(declaredCases()),
+    [](const auto &nameInfo) { return nameInfo.param.key.toStdString(); });
+
+struct ListCase {
+    const ListSetting *list;
+    const char *key;
+};
+
+void PrintTo(const ListCase &c, std::ostream *out)
+{
+    *out << c.key;
+}
+
+class DeclaredList : public SettingsStoreTest, public ::testing::WithParamInterface<ListCase> { };
+
+TEST_P(DeclaredList, followsTheNumberedListRules)
+{
+    const ListSetting &list = *GetParam().list;
+    const QString key = QLatin1String(GetParam().key);
+    const SettingsStore store(file());
+    EXPECT_TRUE(store.read(list).isEmpty()) << "missing";
+
+    // It ends at the first missing value and at the first empty one.
+    writeRaw(key + QStringLiteral("1"), QStringLiteral("/a.tex"));
+    writeRaw(key + QStringLiteral("2"), QStringLiteral("/b, c.tex"));
+    writeRaw(key + QStringLiteral("4"), QStringLiteral("/d.tex"));
+    const QStringList two = { QStringLiteral("/a.tex"), QStringLiteral("/b, c.tex") };
+    EXPECT_EQ(store.read(list), two);
+    EXPECT_EQ(store.readAll().read(list), two);
+    writeRaw(key + QStringLiteral("3"), QString());
+    writeRaw(key + QStringLiteral("4"), QStringLiteral("/d.tex"));
+    EXPECT_EQ(store.read(list), two);
+
+    // Written with one empty value after the last entry.
+    store.write(list, { QStringLiteral("/x.tex") });
+    EXPECT_EQ(readRaw(key + QStringLiteral("1")), QStringLiteral("/x.tex"));
+    EXPECT_EQ(readRaw(key + QStringLiteral("2")), QString());
+    EXPECT_EQ(readRaw(key + QStringLiteral("4")), QStringLiteral("/d.tex"));
+    EXPECT_EQ(store.read(list), QStringList { QStringLiteral("/x.tex") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeclaredList,
+    ::testing::Values(ListCase { &Settings::Quickload, "Quickload" }, ListCase { &Settings::OpenFile, "OpenFile" },
+        ListCase { &Settings::TeXProgsName, "TeXProgsName" }),
+    [](const auto &nameInfo) { return std::string(nameInfo.param.key); });
+
+// A value declared without a row in the tables above would go unchecked.
+TEST(DeclaredSettings, everyDeclarationHasARowInTheTables)
+{
+    QFile header(QStringLiteral(TAVREL_SOURCE_DIR "/src/app/Settings.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QRegularExpression declaration(QStringLiteral(R"re(Setting(?:<\w+>)?\s+\w+\{"(\w+)")re"));
+    std::set<QString> declaredKeys;
+    for (auto it = declaration.globalMatch(QString::fromUtf8(header.readAll())); it.hasNext();)
+        declaredKeys.insert(it.next().captured(1));
+
+    std::set<QString> tableKeys = { QStringLiteral("Quickload"), QStringLiteral("OpenFile"),
+        QStringLiteral("TeXProgsName") };
+    for (const DeclaredCase &c : declaredCases()) {
+        QString key = c.key;
+        if (key.startsWith(QLatin1String("TeXProgs")))
+            key.chop(1); // the numbered values are checked at entry 3
+        tableKeys.insert(key);
+    }
+    EXPECT_EQ(declaredKeys, tableKeys);
+}
+
+// The window state at close and the values at start each cost one
+// operation on the store, however many values they hold.
+TEST_F(SettingsStoreTest, aBatchIsWrittenAndTheSectionReadInOneOperation)
+{
+    const SettingsStore store(file());
+    SettingsBatch batch;
+    batch.write(Settings::Width, 800);
+    batch.write(Settings::Maximized, true);
+    batch.write(Settings::LastDir, QStringLiteral("/home/u"));
+    batch.write(Settings::Quickload, { QStringLiteral("/a.tex"), QStringLiteral("/b.tex") });
+
+    int before = SettingsStore::operationCount();
+    store.write(batch);
+    EXPECT_EQ(SettingsStore::operationCount() - before, 1);
+
+    before = SettingsStore::operationCount();
+    const SettingsValues values = store.readAll();
+    EXPECT_EQ(SettingsStore::operationCount() - before, 1);
+    EXPECT_EQ(values.read(Settings::Width), 800);
+    EXPECT_TRUE(values.read(Settings::Maximized));
+    EXPECT_EQ(values.read(Settings::LastDir), QStringLiteral("/home/u"));
+    EXPECT_EQ(values.read(Settings::Quickload), QStringList({ QStringLiteral("/a.tex"), QStringLiteral("/b.tex") }));
+    EXPECT_EQ(readRaw(QStringLiteral("Quickload3")), QString());
+    EXPECT_EQ(values.read(Settings::LastDir, QStringLiteral("/prog")), QStringLiteral("/home/u"));
+    EXPECT_EQ(values.read(Settings::Path, QStringLiteral("/prog")), QStringLiteral("/prog"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ErrorListController.h"
 #include "OutputPane.h"
 #include "ProgramRun.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -41,14 +42,12 @@ private Q_SLOTS:
             QSKIP("pdflatex is not installed");
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
-        store.writeString(QStringLiteral("TeXProgsName1"), QStringLiteral("PDFLaTeX"));
-        store.writeString(QStringLiteral("TeXProgsCommand1"),
-                          QStringLiteral("pdflatex -interaction=nonstopmode \"%f.tex\""));
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
+        store.write(Settings::TeXProgsName, {QStringLiteral("PDFLaTeX"), QStringLiteral("Interactive")});
+        store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("pdflatex -interaction=nonstopmode \"%f.tex\""));
         // Without non-stop mode pdflatex stops at the error and waits.
-        store.writeString(QStringLiteral("TeXProgsName2"), QStringLiteral("Interactive"));
-        store.writeString(QStringLiteral("TeXProgsCommand2"), QStringLiteral("pdflatex \"%f.tex\""));
+        store.write(Settings::TeXProgsCommand.at(2), QStringLiteral("pdflatex \"%f.tex\""));
         folder_ = env_->home() + QStringLiteral("/doc folder");
         QDir().mkpath(folder_);
         for (const char *name : {"main.tex", "chapter.tex", "refs.bib"})

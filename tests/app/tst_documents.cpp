@@ -3,6 +3,7 @@
 #include "ActionIds.h"
 #include "DocumentManager.h"
 #include "EditorAdapter.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "TMDIChild.h"
@@ -52,8 +53,8 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();

@@ -7,6 +7,7 @@
 #include "EditorAdapter.h"
 #include "ErrorListController.h"
 #include "OutputPane.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -81,11 +82,11 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
         // A "compiler" that only writes the target's log.
-        store.writeString(QStringLiteral("TeXProgsName1"), QStringLiteral("Write log"));
-        store.writeString(QStringLiteral("TeXProgsCommand1"), QStringLiteral("sh -c \"echo Run. > %f.log\""));
+        store.write(Settings::TeXProgsName, {QStringLiteral("Write log")});
+        store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("sh -c \"echo Run. > %f.log\""));
         writeFile(path(QStringLiteral("chapters/one.tex")), "\\chapter{One}\n");
         writeFile(path(QStringLiteral("main.tex")),
                   "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\end{document}\n");

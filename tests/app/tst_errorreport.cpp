@@ -2,6 +2,7 @@
 // dialog and the hint dialog do what their buttons say.
 #include "ErrorFile.h"
 #include "ErrorReport.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TApplication.h"
 #include "TestEnvironment.h"
@@ -117,10 +118,10 @@ private Q_SLOTS:
     {
         TfrmURLError hint;
         hint.setHint(QStringLiteral("MS Script Control is not installed."), QStringLiteral("MS Script Control"),
-                     QStringLiteral("about:blank"), QStringLiteral("ScriptingControlInstalled"));
+                     QStringLiteral("about:blank"), Settings::ScriptingControlInstalled);
         hint.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
         hint.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
-        QVERIFY(SettingsStore().readBool(QStringLiteral("ScriptingControlInstalled"), false));
+        QVERIFY(SettingsStore().read(Settings::ScriptingControlInstalled));
     }
 };
 

@@ -1,5 +1,6 @@
 // The main window's start and close, the hand-over rule and inverse search.
 #include "ForwardedCommandLine.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "TLog.h"
@@ -30,6 +31,12 @@ class MainFormTest : public QObject
 
     std::unique_ptr<TestEnvironment> env_;
 
+    // A value as the file holds it.
+    static QString storedText(const char *key)
+    {
+        return SettingsStore().read(Setting<QString>{QLatin1String(key), QString()});
+    }
+
     static QString logText()
     {
         QFile log(TLog::instance().fileName());
@@ -41,8 +48,8 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
     }
 
     void cleanup() { env_.reset(); }
@@ -50,8 +57,8 @@ private Q_SLOTS:
     void startAndCloseWriteTheWindowState()
     {
         SettingsStore store;
-        store.writeString(QStringLiteral("debug"), QStringLiteral("1"));
-        store.writeList(QStringLiteral("OpenFile"), {QStringLiteral("/gone/a.tex"), QStringLiteral("/gone/b.tex")});
+        store.write(Settings::debug, true);
+        store.write(Settings::OpenFile, {QStringLiteral("/gone/a.tex"), QStringLiteral("/gone/b.tex")});
         QString programDir;
         QString userDir;
         {
@@ -64,23 +71,26 @@ private Q_SLOTS:
             QTRY_VERIFY(!TMainForm::FirstTime);
             form.move(15, 25);
             form.resize(812, 533);
+            // The window state is written in one operation on the store.
+            const int before = SettingsStore::operationCount();
             QVERIFY(form.close());
+            QCOMPARE(SettingsStore::operationCount() - before, 1);
         }
-        QCOMPARE(store.readInteger(QStringLiteral("Left"), -1), 15);
-        QCOMPARE(store.readInteger(QStringLiteral("Top"), -1), 25);
-        QCOMPARE(store.readInteger(QStringLiteral("Width"), -1), 812);
-        QCOMPARE(store.readInteger(QStringLiteral("Height"), -1), 533);
-        QCOMPARE(store.readString(QStringLiteral("Maximized"), {}), QStringLiteral("0"));
-        QCOMPARE(store.readString(QStringLiteral("ShowTips"), {}), QStringLiteral("0"));
-        QCOMPARE(store.readString(QStringLiteral("checkTex"), {}), QStringLiteral("1"));
-        QCOMPARE(store.readString(QStringLiteral("btnWordWrap"), {}), QStringLiteral("1"));
-        QCOMPARE(store.readString(QStringLiteral("LastDir"), {}), programDir);
-        QCOMPARE(store.readString(QStringLiteral("Path"), {}), programDir);
+        QCOMPARE(store.read(Settings::Left, -1), 15);
+        QCOMPARE(store.read(Settings::Top, -1), 25);
+        QCOMPARE(store.read(Settings::Width, -1), 812);
+        QCOMPARE(store.read(Settings::Height, -1), 533);
+        QCOMPARE(storedText("Maximized"), QStringLiteral("0"));
+        QCOMPARE(storedText("ShowTips"), QStringLiteral("0"));
+        QCOMPARE(storedText("checkTex"), QStringLiteral("1"));
+        QCOMPARE(storedText("btnWordWrap"), QStringLiteral("1"));
+        QCOMPARE(storedText("LastDir"), programDir);
+        QCOMPARE(storedText("Path"), programDir);
         // No document was open at close, so the old list is hidden.
-        QVERIFY(store.readList(QStringLiteral("OpenFile")).isEmpty());
-        QCOMPARE(store.readString(QStringLiteral("OpenFile2"), {}), QStringLiteral("/gone/b.tex"));
+        QVERIFY(store.read(Settings::OpenFile).isEmpty());
+        QCOMPARE(storedText("OpenFile2"), QStringLiteral("/gone/b.tex"));
         // The debug switch is written back at destruction.
-        QCOMPARE(store.readString(QStringLiteral("debug"), {}), QStringLiteral("1"));
+        QCOMPARE(storedText("debug"), QStringLiteral("1"));
         QVERIFY(QFile::exists(userDir + QStringLiteral("/Toolbars.dat")));
         QVERIFY(QFile::exists(userDir + QStringLiteral("/TEMPLATE/Demo.tex")));
         QVERIFY(QFile::exists(userDir + QStringLiteral("/KEYWORDS.TXT")));
@@ -121,7 +131,7 @@ private Q_SLOTS:
 
     void inverseSearchLogsFileAndLine()
     {
-        SettingsStore().writeBool(QStringLiteral("debug"), true);
+        SettingsStore().write(Settings::debug, true);
         TMainForm form({});
         form.createDialogs(nullptr);
         QStringList errors;

@@ -2,6 +2,7 @@
 // hands its command line to a running main window or starts in full when
 // that window declines.
 #include "InstanceChannel.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "TLog.h"
@@ -36,9 +37,9 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
-        store.writeBool(QStringLiteral("debug"), true);
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
+        store.write(Settings::debug, true);
     }
 
     void cleanup() { env_.reset(); }
@@ -96,8 +97,8 @@ private Q_SLOTS:
         first.waitForFinished();
 
         SettingsStore store;
-        QCOMPARE(store.readString(QStringLiteral("StartFirstTime"), {}), QStringLiteral("0"));
-        QCOMPARE(store.readString(QStringLiteral("checkTex"), {}), QStringLiteral("1"));
+        QCOMPARE(store.read(Setting<QString>{QStringLiteral("StartFirstTime"), {}}), QStringLiteral("0"));
+        QCOMPARE(store.read(Setting<QString>{QStringLiteral("checkTex"), {}}), QStringLiteral("1"));
         QVERIFY(store.valueExists(QStringLiteral("Width"))); // from TVRL_DEFAULTS.REG
         QFile log(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Tavrel.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "DocumentManager.h"
 #include "EditorAdapter.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
@@ -90,8 +91,8 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
         writeFile(AppPaths::userDir() + QStringLiteral("/Struct.txt"), "\\part\r\n\\chapter\r\n\\section\r\n");
         startForm();
     }

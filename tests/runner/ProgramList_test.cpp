@@ -78,8 +78,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     SettingsStore store() const { return SettingsStore(dir_.filePath(QStringLiteral("Tavrel2000.ini"))); }
-    void write(const QString &name, const QString &value) const { store().writeString(name, value); }
-    QString raw(const QString &name) const { return store().readString(name, QStringLiteral("<absent>")); }
+    void write(const QString &name, const QString &value) const { store().writeValues({ { name, value } }); }
+    QString raw(const QString &name) const
+    {
+        return store().read(Setting<QString> { name, QStringLiteral("<absent>") });
+    }
 
     QTemporaryDir dir_;
 };
