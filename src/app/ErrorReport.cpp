@@ -44,11 +44,18 @@ void ErrorReport::report(const QObject *sender, const QString &className, const 
     if (choice == Choice::Ignore)
         return;
     ending_ = true;
-    // Exit and restart must end the program whatever the closing step does.
+    // Exit and restart end the program whatever goes wrong in the closing
+    // step, except a document kept open because its save failed: its
+    // changes would be lost.
+    bool end = true;
     try {
         if (closer_)
-            closer_();
+            end = closer_();
     } catch (...) {
+    }
+    if (!end) {
+        ending_ = false;
+        return;
     }
     ender_(choice == Choice::Restart);
 }

@@ -15,8 +15,10 @@ public:
     // Asks the user; the default shows TfrmExtendedError.
     using Chooser = std::function<Choice(const QString &message, const QString &fileLine)>;
     // Runs before restart and exit: closes the documents (asking to save
-    // them) and stops taking hand-overs. Its errors are ignored.
-    using Closer = std::function<void()>;
+    // them) and stops taking hand-overs. It returns false when a document
+    // stayed because its save failed: the program then goes on instead of
+    // ending. Its errors are ignored (the program ends).
+    using Closer = std::function<bool()>;
     // Ends the program; the default leaves the event loop, or marks the
     // start-up to end when no loop runs yet.
     using Ender = std::function<void(bool restart)>;
@@ -33,7 +35,8 @@ public:
 
     void report(const QObject *sender, const QString &className, const QString &message);
 
-    // Set once the user chose Restart or Exit.
+    // Set once the user chose Restart or Exit; cleared again when a failed
+    // save keeps the program running.
     bool ending() const { return ending_; }
 
 private:

@@ -32,12 +32,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTabBar>
@@ -125,7 +127,23 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     LogStep(QStringLiteral("  ReadReopens..."));
     ReadReopens();
 
-    ErrorReport::instance().setCloser([this] { closeForErrorReport(); });
+    ErrorReport::instance().setCloser([this] { return closeForErrorReport(); });
+#if QT_CONFIG(sessionmanager)
+    connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager &manager) {
+            struct QtSessionEnd : SessionEnd
+            {
+                QSessionManager &manager;
+                explicit QtSessionEnd(QSessionManager &m) : manager(m) {}
+                bool allowsInteraction() override { return manager.allowsInteraction(); }
+                void release() override { manager.release(); }
+                void cancel() override { manager.cancel(); }
+            } session(manager);
+            commitData(session);
+        },
+        Qt::DirectConnection);
+#endif
     statusPanel(0)->clear();
     statusPanel(1)->clear();
     documents_->UpdateMenuItems();
@@ -298,6 +316,11 @@ void TMainForm::FormActivate()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (std::exchange(closedForSession_, false) && documents_->documents().isEmpty()
+        && workplace_->root()->childCount() == 0) {
+        event->accept();
+        return;
+    }
     if (FormClose())
         event->accept();
     else
@@ -309,13 +332,40 @@ bool TMainForm::FormClose()
     writeWindowSettings();
     Closing = true;
     CloseResult = 2;
-    if (!documents_->closeAll()) {
-        CloseResult = 0;
-        Closing = false;
+    // Either stops at the document the user keeps (Cancel) or whose save
+    // fails, or at a project whose file cannot be written; the main window
+    // then stays.
+    if (documents_->closeAll() != CloseOutcome::Closed || !workplace_->closeProjectsAtExit()) {
+        abandonClose();
         return false;
     }
-    workplace_->closeProjectsAtExit();
     return true;
+}
+
+void TMainForm::abandonClose()
+{
+    CloseResult = 0;
+    Closing = false;
+    documents_->releaseClosedWindows();
+}
+
+void TMainForm::commitData(SessionEnd &session)
+{
+    // Nothing may be asked without the session manager's leave; the quit
+    // that follows then closes the main window as before.
+    if (!session.allowsInteraction())
+        return;
+    const bool closed = FormClose();
+    session.release();
+    if (!closed) {
+        session.cancel();
+        return;
+    }
+    // Another program may still cancel the shutdown: the main window stays
+    // usable, with nothing open.
+    Closing = false;
+    documents_->releaseClosedWindows();
+    closedForSession_ = true;
 }
 
 void TMainForm::writeWindowSettings()
@@ -371,13 +421,21 @@ void TMainForm::writeWindowSettings()
     SettingsStore().write(settings);
 }
 
-void TMainForm::closeForErrorReport()
+bool TMainForm::closeForErrorReport()
 {
     // A later start must not hand its command line to this ending instance.
+    const bool listening = instanceServer_ != nullptr;
     delete instanceServer_;
     instanceServer_ = nullptr;
     Closing = true;
-    documents_->closeAll();
+    // The user's Cancel still lets the program end, as designed; a failed
+    // save keeps it running with that document open.
+    if (documents_->closeAll() != CloseOutcome::SaveFailed)
+        return true;
+    abandonClose();
+    if (listening)
+        listenForHandOver();
+    return false;
 }
 
 void TMainForm::listenForHandOver()

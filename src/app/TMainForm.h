@@ -30,6 +30,20 @@ class Workplace;
 class WorkplaceIcons;
 class WorkplacePane;
 
+// What closing for a session end needs of the session manager
+// (QSessionManager); tests stand in for it.
+class SessionEnd
+{
+public:
+    virtual ~SessionEnd() = default;
+    // Whether the user may be asked now.
+    virtual bool allowsInteraction() = 0;
+    // Done asking.
+    virtual void release() = 0;
+    // Asks for the shutdown to be cancelled.
+    virtual void cancel() = 0;
+};
+
 // The main window: creates and coordinates the panes, menus and dialogs,
 // runs the start and close sequences and takes hand-overs from later starts.
 class TMainForm : public QMainWindow, public DocumentHost
@@ -80,6 +94,10 @@ public:
     void ReadReopens();
 
     void FormActivate();
+    // The session ends (commitDataRequest): closes as the main window's
+    // close does, asking to save; cancels the shutdown when a document or
+    // project stays (the user's Cancel, or a failed save).
+    void commitData(SessionEnd &session);
     // Start-up's last reading of the workplace pane width (default 100).
     void readProjectPaneWidth();
 
@@ -125,8 +143,10 @@ private:
     void createStatusBar();
     void readWindowSettings();
     bool FormClose();
+    // The close stopped: the main window stays.
+    void abandonClose();
     void writeWindowSettings();
-    void closeForErrorReport();
+    bool closeForErrorReport();
     void UpdateTitle();
     void rebuildReopenMenus();
     void ReopenFileClick(const QString &path);
@@ -168,6 +188,9 @@ private:
     TTipDialog *tipDialog_ = nullptr;
     InstanceServer *instanceServer_ = nullptr;
     bool activationQueued_ = false;
+    // A session end closed everything; the quit that follows needs no
+    // second round.
+    bool closedForSession_ = false;
 
     // Settings held for parts of the program that show them later; read at
     // creation and written back at close.

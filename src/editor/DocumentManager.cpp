@@ -382,6 +382,11 @@ void DocumentManager::MakeBackup(const QString &path)
 
 bool DocumentManager::WriteDocument(TMDIChild *window)
 {
+    return writeDocument(window, QString());
+}
+
+bool DocumentManager::writeDocument(TMDIChild *window, const QString &failureNote)
+{
     const QString path = window->MyFilename();
     MakeBackup(path);
     const TextFile::Encoding before = window->format.encoding;
@@ -389,7 +394,8 @@ bool DocumentManager::WriteDocument(TMDIChild *window)
     QString error;
     if (!TextFile::write(path, bytes, error)) {
         LogError(QStringLiteral("WriteDocument: ") + path + QStringLiteral(": ") + error);
-        dialogs_.error(QStringLiteral("Error writing ") + path + QStringLiteral("!\n") + error);
+        dialogs_.error(QStringLiteral("Error writing ") + path + QStringLiteral("!\n") + error
+                       + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
         return false;
     }
     if (window->format.encoding != before)
@@ -401,37 +407,47 @@ bool DocumentManager::WriteDocument(TMDIChild *window)
 
 bool DocumentManager::SaveDocument(TMyForm *window)
 {
+    return saveDocument(window, QString()) == SaveOutcome::Saved;
+}
+
+SaveOutcome DocumentManager::saveDocument(TMyForm *window, const QString &failureNote)
+{
     auto *child = qobject_cast<TMDIChild *>(window);
     if (!child)
-        return false;
+        return SaveOutcome::Failed;
     if (child->MyFilename().contains(noName))
-        return SaveDocumentAs(child);
-    if (!WriteDocument(child))
-        return false;
+        return saveDocumentAs(child, failureNote);
+    if (!writeDocument(child, failureNote))
+        return SaveOutcome::Failed;
     child->MainEdit->setModified(false);
     UpdateModified(child);
     if (!host_->closing())
         link_->RebuildStructure(child);
     UpdateMenuItems();
-    return true;
+    return SaveOutcome::Saved;
 }
 
 bool DocumentManager::SaveDocumentAs(TMDIChild *window)
 {
+    return saveDocumentAs(window, QString()) == SaveOutcome::Saved;
+}
+
+SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &failureNote)
+{
     QString name = dialogs_.saveFileName(host_->lastDir());
     if (name.isEmpty())
-        return false;
+        return SaveOutcome::Declined;
     name = DefaultExtension(name, QStringLiteral(".tex"));
     if (QFileInfo::exists(name)
         && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
-        return false;
+        return SaveOutcome::Declined;
     const QString oldName = window->MyFilename();
     window->setMyFilename(name);
     window->setWindowTitle(name);
-    if (!WriteDocument(window)) {
+    if (!writeDocument(window, failureNote)) {
         window->setMyFilename(oldName);
         window->setWindowTitle(oldName);
-        return false;
+        return SaveOutcome::Failed;
     }
     // The node follows the new name only once the file is written, so a
     // failed write leaves the window where it was.
@@ -445,42 +461,49 @@ bool DocumentManager::SaveDocumentAs(TMDIChild *window)
     link_->RebuildStructure(window);
     UpdateMenuItems();
     Q_EMIT activeDocumentChanged();
-    return true;
+    return SaveOutcome::Saved;
 }
 
+// The one place where a close's "Save %s ?" is decided. Whatever closes the
+// window learns how it ended through closeDocument.
 void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
 {
     if (window->modified || window->MainEdit->isModified()) {
         switch (dialogs_.question(QStringLiteral("Save %1 ?").arg(window->MyFilename()), true)) {
         case Dialogs::Yes:
-            SaveDocument(window);
+            // A failed save keeps the window with its text and changes; its
+            // message says so. A cancelled choice of name closes it.
+            if (saveDocument(window, QStringLiteral("The document stays open with its changes."))
+                == SaveOutcome::Failed) {
+                closeOutcome_ = CloseOutcome::SaveFailed;
+                event->ignore();
+                return;
+            }
             break;
         case Dialogs::No:
             break;
         case Dialogs::Cancel:
+            closeOutcome_ = CloseOutcome::Kept;
             event->ignore();
             return;
         }
     }
+    closeOutcome_ = CloseOutcome::Closed;
     Q_EMIT documentClosed();
     link_->windowClosing(window);
     const int index = window->tabIndex;
     window->setMyFilename(QString());
     window->setWindowTitle(QString());
     window->AutoSaveTimer->stop();
-    if (!host_->closing() && !window->creating && index >= 0) {
-        {
-            const QSignalBlocker block(host_->documentTabs());
-            host_->documentTabs()->removeTab(index);
+    if (!window->creating && index >= 0) {
+        if (host_->closing()) {
+            pendingRemovals_.append({index, window->node});
+        } else {
+            removeTab(index);
+            window->tabIndex = -1;
+            host_->ReleaseDocumentNode(window);
+            window->node = nullptr;
         }
-        const QList<TMyForm *> others = documents();
-        for (TMyForm *other : others)
-            if (other != window && other->tabIndex > index)
-                --other->tabIndex;
-        window->tabIndex = -1;
-        host_->ReleaseDocumentNode(window);
-        window->node = nullptr;
-        host_->documentTabs()->setVisible(host_->documentTabs()->count() > 0);
     }
     host_->statusPanel(0)->clear();
     QTimer::singleShot(0, this, [this] {
@@ -492,6 +515,42 @@ void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
         UpdateMenuItems();
         Q_EMIT activeDocumentChanged();
     });
+}
+
+void DocumentManager::removeTab(int index)
+{
+    {
+        const QSignalBlocker block(host_->documentTabs());
+        host_->documentTabs()->removeTab(index);
+    }
+    const QList<TMyForm *> others = documents();
+    for (TMyForm *other : others)
+        if (other->tabIndex > index)
+            --other->tabIndex;
+    for (PendingRemoval &pending : pendingRemovals_)
+        if (pending.tab > index)
+            --pending.tab;
+    host_->documentTabs()->setVisible(host_->documentTabs()->count() > 0);
+}
+
+void DocumentManager::releaseClosedWindows()
+{
+    while (!pendingRemovals_.isEmpty()) {
+        const PendingRemoval pending = pendingRemovals_.takeFirst();
+        removeTab(pending.tab);
+        // Releasing may remove nodes; forgetNode drops them from the rest.
+        if (pending.node && host_->workplace())
+            host_->workplace()->ReleaseDocumentNode(pending.node);
+    }
+    UpdateMenuItems();
+    Q_EMIT activeDocumentChanged();
+}
+
+void DocumentManager::forgetNode(WorkplaceNode *node)
+{
+    for (PendingRemoval &pending : pendingRemovals_)
+        if (pending.node == node)
+            pending.node = nullptr;
 }
 
 void DocumentManager::autoSaveTimerTimer(TMDIChild *window)
@@ -531,20 +590,31 @@ void DocumentManager::mnuFileCloseExecute()
         window->close();
 }
 
-bool DocumentManager::closeAll()
+CloseOutcome DocumentManager::closeDocument(TMyForm *window)
+{
+    closeOutcome_ = CloseOutcome::Closed;
+    if (window->close())
+        return CloseOutcome::Closed;
+    // Refused without an answer of the user's: kept all the same.
+    return closeOutcome_ == CloseOutcome::Closed ? CloseOutcome::Kept : closeOutcome_;
+}
+
+CloseOutcome DocumentManager::closeAll()
 {
     QList<TMyForm *> windows = documents();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (!(*it)->close())
-            return false;
-    return true;
+        if (const CloseOutcome outcome = closeDocument(*it); outcome != CloseOutcome::Closed)
+            return outcome;
+    return CloseOutcome::Closed;
 }
 
 void DocumentManager::btnCloseAllClick()
 {
     if (dialogs_.question(QStringLiteral("Close all windows?"), false) != Dialogs::Yes)
         return;
-    host_->workplace()->closeAllProjects();
+    // A document whose save fails stops it all there.
+    if (!host_->workplace()->closeAllProjects())
+        return;
     // Windows without a node in the tree close as well.
     closeAll();
 }

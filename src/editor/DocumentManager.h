@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CloseOutcome.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -72,9 +75,19 @@ public:
     void editCommand(const char *id);
     void setWordWrap(bool on);
 
-    // Closes every window, last in window order first; false when one of
-    // them was kept by the user's Cancel.
-    bool closeAll();
+    // Closes the window the normal way (which may ask "Save %s ?") and
+    // tells how that ended.
+    CloseOutcome closeDocument(TMyForm *window);
+    // Closes every window, last in window order first, and stops at the
+    // first one that stays: kept by the user's Cancel, or kept because its
+    // save failed. Returns how that one ended, or Closed.
+    CloseOutcome closeAll();
+    // Windows closed while the main window was closing keep their tabs and
+    // tree nodes; when the main window stays after all (its close stopped,
+    // or a session end closed the documents), they give them up here.
+    void releaseClosedWindows();
+    // The tree is about to remove the node.
+    void forgetNode(WorkplaceNode *node);
 
     static QString tabText(const QString &path);
 
@@ -92,6 +105,10 @@ private:
     void selectTab(TMyForm *window);
     void TabControl1Change(int index);
     void formClose(TMDIChild *window, QCloseEvent *event);
+    SaveOutcome saveDocument(TMyForm *window, const QString &failureNote);
+    SaveOutcome saveDocumentAs(TMDIChild *window, const QString &failureNote);
+    bool writeDocument(TMDIChild *window, const QString &failureNote);
+    void removeTab(int index);
     void formActivate(TMyForm *window);
     void MainEditChange(TMDIChild *window, bool caretOnly);
     void autoSaveTimerTimer(TMDIChild *window);
@@ -101,4 +118,14 @@ private:
     Dialogs dialogs_;
     WorkplaceLink *link_;
     bool switchingTab_ = false;
+    // How the last close that reached formClose ended.
+    CloseOutcome closeOutcome_ = CloseOutcome::Closed;
+    // Windows closed while the main window was closing keep their tab and
+    // node until the main window is gone, or until its close stops.
+    struct PendingRemoval
+    {
+        int tab;
+        WorkplaceNode *node;
+    };
+    QList<PendingRemoval> pendingRemovals_;
 };

@@ -37,19 +37,27 @@ void WorkplaceLink::attachDocument(const QString &path, WorkplaceNode *node)
     }
 }
 
-void WorkplaceLink::closeDocument(const QString &path)
+CloseOutcome WorkplaceLink::closeDocument(const QString &path)
 {
     QPointer<TMyForm> window = documents_->FindDocument(path);
     if (!window)
-        return;
-    window->node = nullptr;
-    window->close();
+        return CloseOutcome::Closed;
+    WorkplaceNode *node = std::exchange(window->node, nullptr);
+    const CloseOutcome outcome = documents_->closeDocument(window);
+    if (outcome == CloseOutcome::SaveFailed) {
+        // The operation stops here and leaves the tree as it is: the
+        // window keeps its node.
+        if (window)
+            window->node = node;
+        return outcome;
+    }
     // The user may keep it (Cancel on the save question): it then needs a
     // node of its own once the tree has settled.
     if (window && !window->MyFilename().isEmpty() && !orphans_.contains(window)) {
         orphans_.append(window);
         scheduleRehome();
     }
+    return outcome;
 }
 
 bool WorkplaceLink::shuttingDown() const
@@ -61,6 +69,7 @@ void WorkplaceLink::nodeRemoved(WorkplaceNode *node)
 {
     if (jump_.node == node)
         jump_ = {};
+    documents_->forgetNode(node);
     const QList<TMyForm *> windows = documents_->documents();
     for (TMyForm *window : windows) {
         if (window->node != node)

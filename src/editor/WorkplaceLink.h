@@ -51,7 +51,7 @@ public:
     // WorkplaceDocuments
     bool findDocument(const QString &path, WorkplaceNode **node) const override;
     void attachDocument(const QString &path, WorkplaceNode *node) override;
-    void closeDocument(const QString &path) override;
+    CloseOutcome closeDocument(const QString &path) override;
     bool shuttingDown() const override;
 
 Q_SIGNALS:

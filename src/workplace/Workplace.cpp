@@ -290,7 +290,7 @@ void Workplace::ReadLegacyProject(const QString &path)
     }
 }
 
-bool Workplace::writeProject(WorkplaceNode *node)
+bool Workplace::writeProject(WorkplaceNode *node, const QString &failureNote)
 {
     QList<ProjectFile::Member> members;
     for (const auto &child : node->children())
@@ -302,28 +302,35 @@ bool Workplace::writeProject(WorkplaceNode *node)
         if (file.commit())
             return true;
     }
+    LogError(QStringLiteral("Error writing project \"") + node->data.FileName + QStringLiteral("\": ")
+             + file.errorString());
     dialogs_.error(QStringLiteral("Error writing project \"") + node->data.FileName + QStringLiteral("\": \n\rMessage: ")
-                   + file.errorString());
+                   + file.errorString() + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
     return false;
 }
 
 bool Workplace::SaveProjectNode(WorkplaceNode *node)
 {
+    return saveProjectNode(node, QString()) == SaveOutcome::Saved;
+}
+
+SaveOutcome Workplace::saveProjectNode(WorkplaceNode *node, const QString &failureNote)
+{
     if (!isProject(node))
-        return false;
+        return SaveOutcome::Declined;
     if (!node->data.HasFile) {
         const QFileInfo current(node->data.FileName);
         QString name = dialogs_.saveProjectName(current.absolutePath(), current.fileName());
         if (name.isEmpty())
-            return false;
+            return SaveOutcome::Declined;
         name = DefaultExtension(name, QStringLiteral(".tvp"));
         if (QFileInfo::exists(name)
             && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
-            return false;
+            return SaveOutcome::Declined;
         node->data.FileName = name;
     }
-    if (!writeProject(node))
-        return false;
+    if (!writeProject(node, failureNote))
+        return SaveOutcome::Failed;
     TStructureData fresh;
     fresh.Kind = nkProject;
     fresh.FileName = node->data.FileName;
@@ -331,7 +338,7 @@ bool Workplace::SaveProjectNode(WorkplaceNode *node)
     node->data = fresh;
     Q_EMIT statusMessage(QStringLiteral("Project saved successfully."));
     Q_EMIT menusChanged();
-    return true;
+    return SaveOutcome::Saved;
 }
 
 void Workplace::SaveProject(WorkplaceNode *selected)
@@ -354,16 +361,21 @@ void Workplace::SaveProjectAs(WorkplaceNode *selected)
         selected->data.HasFile = hadFile; // a cancelled save leaves the project as it was
 }
 
-void Workplace::CloseProject(WorkplaceNode *node)
+bool Workplace::CloseProject(WorkplaceNode *node)
 {
     if (!isProject(node))
-        return;
+        return true;
+    // A project whose file cannot be written stays, with its changes and
+    // its documents. A cancelled choice of name closes it as before.
     if (node->data.Modified
         && dialogs_.question(QStringLiteral("Save project ") + node->caption + QStringLiteral("?"), false)
-            == Dialogs::Yes)
-        SaveProjectNode(node);
-    DeleteNodeTree(node, true);
+            == Dialogs::Yes
+        && saveProjectNode(node, QStringLiteral("The project stays open with its changes."))
+            == SaveOutcome::Failed)
+        return false;
+    const bool closed = DeleteNodeTree(node, true);
     Q_EMIT menusChanged();
+    return closed;
 }
 
 QString Workplace::MainFileOf(const QString &path) const
@@ -415,21 +427,36 @@ void Workplace::ClearMainFileMarks(WorkplaceNode *node)
     });
 }
 
-void Workplace::deleteVisit(WorkplaceNode *node, bool closeDocuments)
+bool Workplace::deleteVisit(WorkplaceNode *node, bool closeDocuments)
 {
     for (int i = node->childCount() - 1; i >= 0; --i)
-        deleteVisit(node->child(i), closeDocuments);
+        if (!deleteVisit(node->child(i), closeDocuments))
+            return false;
     if (closeDocuments && !documents_->shuttingDown() && !node->data.FileName.isEmpty()
-        && node->data.Kind != nkProject && documents_->findDocument(node->data.FileName, nullptr))
-        documents_->closeDocument(node->data.FileName);
+        && node->data.Kind != nkProject && documents_->findDocument(node->data.FileName, nullptr)) {
+        switch (documents_->closeDocument(node->data.FileName)) {
+        case CloseOutcome::SaveFailed:
+            return false;
+        case CloseOutcome::Closed:
+            // Should a later document stop the visit, the tree keeps no
+            // outline of a closed document.
+            clearStructure(node);
+            break;
+        case CloseOutcome::Kept:
+            break;
+        }
+    }
+    return true;
 }
 
-void Workplace::DeleteNodeTree(WorkplaceNode *node, bool closeDocuments)
+bool Workplace::DeleteNodeTree(WorkplaceNode *node, bool closeDocuments)
 {
     if (!node || node->isRoot())
-        return;
-    deleteVisit(node, closeDocuments);
+        return true;
+    if (!deleteVisit(node, closeDocuments))
+        return false;
     model_->removeNode(node);
+    return true;
 }
 
 void Workplace::ReleaseDocumentNode(WorkplaceNode *node)
@@ -521,22 +548,24 @@ QStringList Workplace::projectsToReopen() const
     return projects;
 }
 
-void Workplace::closeProjectsAtExit()
+bool Workplace::closeProjectsAtExit()
 {
     for (int i = root()->childCount() - 1; i >= 0; --i) {
         if (i >= root()->childCount())
             continue;
         WorkplaceNode *project = root()->child(i);
-        if (isProject(project) && (project->data.HasFile || project->data.Modified))
-            CloseProject(project);
+        if (isProject(project) && (project->data.HasFile || project->data.Modified) && !CloseProject(project))
+            return false;
     }
+    return true;
 }
 
-void Workplace::closeAllProjects()
+bool Workplace::closeAllProjects()
 {
     for (int i = root()->childCount() - 1; i >= 0; --i)
-        if (i < root()->childCount())
-            DeleteNodeTree(root()->child(i), true);
+        if (i < root()->childCount() && !DeleteNodeTree(root()->child(i), true))
+            return false;
+    return true;
 }
 
 bool Workplace::canDrop(WorkplaceNode *dragged, WorkplaceNode *target)

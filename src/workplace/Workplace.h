@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloseOutcome.h"
 #include "StructureScan.h"
 #include "WorkplaceModel.h"
 
@@ -19,8 +20,9 @@ public:
     virtual bool findDocument(const QString &path, WorkplaceNode **node) const = 0;
     virtual void attachDocument(const QString &path, WorkplaceNode *node) = 0;
     // Clears the window's node and closes it the normal way, which may ask
-    // to save it (and may be cancelled by the user).
-    virtual void closeDocument(const QString &path) = 0;
+    // to save it (and may be cancelled by the user). A window kept because
+    // its save failed keeps its node.
+    virtual CloseOutcome closeDocument(const QString &path) = 0;
     virtual bool shuttingDown() const = 0;
 };
 
@@ -72,13 +74,18 @@ public:
     void ReadLegacyProject(const QString &path);
     // True when the project file was written.
     bool SaveProjectNode(WorkplaceNode *node);
-    void CloseProject(WorkplaceNode *node);
+    // False when the project stays: its file could not be written after
+    // "Save project ...?" was answered Yes, or one of its documents could
+    // not be saved on its close. Nothing after that is closed.
+    bool CloseProject(WorkplaceNode *node);
     QString MainFileOf(const QString &path) const;
     WorkplaceNode *FindOpenProject(const QString &path) const;
     void SetProjectMainFile(WorkplaceNode *node, const QString &path);
     static WorkplaceNode *ProjectOf(WorkplaceNode *node);
     void ClearMainFileMarks(WorkplaceNode *node);
-    void DeleteNodeTree(WorkplaceNode *node, bool closeDocuments);
+    // False when a document's save failed on its close: the visit stops
+    // there and nothing is removed (documents closed before stay closed).
+    bool DeleteNodeTree(WorkplaceNode *node, bool closeDocuments);
     void ReleaseDocumentNode(WorkplaceNode *node);
     // The image of an extension (".bib") or a path's extension; a new
     // extension is added to IconList.
@@ -101,10 +108,12 @@ public:
     // Saved or changed projects, which the reopen list names at exit.
     QStringList projectsToReopen() const;
     // At exit, after the documents are closed: every saved or changed
-    // project, last first.
-    void closeProjectsAtExit();
-    // Close All: every project with its documents, last first.
-    void closeAllProjects();
+    // project, last first. False when one stays (its file could not be
+    // written); the projects before it in the tree are not closed.
+    bool closeProjectsAtExit();
+    // Close All: every project with its documents, last first. False when a
+    // document's save failed; the projects before it are not closed.
+    bool closeAllProjects();
 
     // Drag and drop inside the tree.
     static bool canDrop(WorkplaceNode *dragged, WorkplaceNode *target);
@@ -132,8 +141,9 @@ private:
     WorkplaceNode *addProjectNode(const QString &caption, const QString &path, bool hasFile);
     WorkplaceNode *addFileNode(WorkplaceNode *parent, const QString &path, int image);
     QString projectFileNameFor(const QString &path) const;
-    void deleteVisit(WorkplaceNode *node, bool closeDocuments);
-    bool writeProject(WorkplaceNode *node);
+    bool deleteVisit(WorkplaceNode *node, bool closeDocuments);
+    SaveOutcome saveProjectNode(WorkplaceNode *node, const QString &failureNote);
+    bool writeProject(WorkplaceNode *node, const QString &failureNote);
     WorkplaceNode *firstWithCaption(WorkplaceNode *fileNode, const QString &caption);
     void noteCaption(WorkplaceNode *fileNode, WorkplaceNode *added);
 

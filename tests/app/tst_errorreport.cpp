@@ -87,7 +87,7 @@ private Q_SLOTS:
         ErrorReport &report = ErrorReport::instance();
         report.setChooser([choice](const QString &, const QString &) { return ErrorReport::Choice(choice); });
         // A failing close must not keep the program from ending.
-        report.setCloser([&calls] {
+        report.setCloser([&calls]() -> bool {
             calls << QStringLiteral("close");
             throw std::runtime_error("close failed");
         });

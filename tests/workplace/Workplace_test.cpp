@@ -31,10 +31,11 @@ public:
         return false;
     }
     void attachDocument(const QString &path, WorkplaceNode *node) override { open[path] = node; }
-    void closeDocument(const QString &path) override
+    CloseOutcome closeDocument(const QString &path) override
     {
         closed.append(path);
         open.remove(path);
+        return CloseOutcome::Closed;
     }
     bool shuttingDown() const override { return shutting; }
 };
