@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "ActionIds.h"
+#include "CommandRegistry.h"
 #include "AppPaths.h"
 #include "DefaultSettings.h"
 #include "ErrorReport.h"
@@ -255,11 +256,6 @@ void TMainForm::FormActivate()
     if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
         restoreState(layout.readAll());
 
-    for (const char *id : {ActionIds::MenuTeX, ActionIds::MenuMakro}) {
-        if (QMenu *m = menu(id))
-            m->setEnabled(!m->actions().isEmpty());
-    }
-
     if (store.readBool(QStringLiteral("Maximized"), false))
         setWindowState(windowState() | Qt::WindowMaximized);
     const bool showStructure = store.readBool(QStringLiteral("ShowStructure"), true);
@@ -462,7 +458,7 @@ bool TMainForm::wordWrap() const
 
 QAction *TMainForm::action(const char *id) const
 {
-    return findChild<QAction *>(QLatin1String(id));
+    return commands_ ? commands_->action(id) : nullptr;
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
