@@ -188,8 +188,8 @@ DocumentLog ErrorListController::activeLog() const
 
 void ErrorListController::updateLogCommands()
 {
-    if (hooks_.enableLogCommands)
-        hooks_.enableLogCommands(!activeLog().log.isEmpty());
+    if (hooks_.logFound)
+        hooks_.logFound(!activeLog().log.isEmpty());
 }
 
 void ErrorListController::mnuViewLogExecute()

@@ -29,7 +29,7 @@ public:
         std::function<void(const QString &)> error;       // an error box
         std::function<void()> showPane;                   // show the output pane
         std::function<QString(const QString &)> mainFileOf; // the project's main file, or empty
-        std::function<void(bool)> enableLogCommands;      // View > Log File and Errors
+        std::function<void(bool)> logFound;               // whether the active document's log exists
     };
 
     ErrorListController(OutputPane *pane, DocumentManager *documents, Hooks hooks, QObject *parent = nullptr);
@@ -51,8 +51,8 @@ public:
     // document's main file (LogFileOfDocument).
     void mnuViewLogExecute();
     void mnuViewErrorsExecute();
-    // Enables both exactly when that log exists; called whenever it may
-    // have changed: another active document, another main file, a run.
+    // Reports whether that log exists, which enables both; called whenever
+    // it may have changed: another active document, another main file, a run.
     void updateLogCommands();
 
 private:

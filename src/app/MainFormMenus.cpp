@@ -1,10 +1,12 @@
 // The main window's menus and the shell's own commands.
 #include "ActionIds.h"
+#include "CommandRegistry.h"
 #include "TMainForm.h"
 #include "TSplash.h"
 #include "TTipDialog.h"
 #include "DocumentManager.h"
 #include "ErrorListController.h"
+#include "ShellCommands.h"
 #include "TMDIChild.h"
 #include "WorkplacePane.h"
 
@@ -21,14 +23,6 @@
 #include <QUrl>
 
 namespace {
-
-QAction *addCommand(QMenu *menu, const char *id, const QString &caption, const QString &hint)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(id));
-    action->setStatusTip(hint);
-    return action;
-}
 
 // Where the LaTeX2e reference manual may be installed.
 QStringList latexReferenceCandidates(const QString &programDir)
@@ -48,145 +42,56 @@ void TMainForm::createMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QLatin1String(ActionIds::MenuFile));
-    const auto command = [this](QMenu *menu, const char *id, const QString &caption, const QString &hint,
-                                const QKeySequence &keys, void (DocumentManager::*slot)()) {
-        QAction *action = addCommand(menu, id, caption, hint);
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, documents_, slot);
-        return action;
-    };
-    command(file, ActionIds::FileNew, QStringLiteral("&New"), QStringLiteral("Creates a new document."),
-            QKeySequence(Qt::CTRL | Qt::Key_N), &DocumentManager::NewDocument);
-    command(file, ActionIds::FileOpen, QStringLiteral("&Open..."), QStringLiteral("Opens an existing file."),
-            QKeySequence(Qt::CTRL | Qt::Key_O), &DocumentManager::FileOpenItemClick);
-    mnuFileReopen = file->addMenu(QStringLiteral("&Reopen"));
-    mnuFileReopen->setObjectName(QLatin1String(ActionIds::MenuReopen));
+    commands_ = new CommandRegistry(this);
+    commands_->addCommands(ShellCommands::commands());
+    commands_->buildMenus(bar, ShellCommands::menus());
+    mnuFileReopen = menu(ActionIds::MenuReopen);
     MenuReopen = new QMenu(this);
     MenuReopen->setObjectName(QStringLiteral("MenuReopen"));
-    file->addSeparator();
-    QAction *save = addCommand(file, ActionIds::FileSave, QStringLiteral("&Save"),
-                               QStringLiteral("Saves the active document."));
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { documents_->SaveDocument(documents_->activeDocument()); });
-    QAction *saveAs = addCommand(file, ActionIds::FileSaveAs, QStringLiteral("Save &As..."),
-                                 QStringLiteral("Saves the active document under a new name."));
-    connect(saveAs, &QAction::triggered, this, [this] {
+
+    using namespace ActionIds;
+    commands_->bind(FileNew, documents_, &DocumentManager::NewDocument);
+    commands_->bind(FileOpen, documents_, &DocumentManager::FileOpenItemClick);
+    commands_->bind(FileSave, this, [this] { documents_->SaveDocument(documents_->activeDocument()); });
+    commands_->bind(FileSaveAs, this, [this] {
         if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument()))
             documents_->SaveDocumentAs(window);
     });
-    command(file, ActionIds::FileSaveAll, QStringLiteral("Save A&ll"), QStringLiteral("Saves all modified documents."),
-            QKeySequence(), &DocumentManager::SaveallClick);
-    file->addSeparator();
-    command(file, ActionIds::FileClose, QStringLiteral("&Close"), QStringLiteral("Closes the active document."),
-            QKeySequence(Qt::CTRL | Qt::Key_F4), &DocumentManager::mnuFileCloseExecute);
-    command(file, ActionIds::FileCloseAll, QStringLiteral("Close A&ll"), QStringLiteral("Closes all documents."),
-            QKeySequence(), &DocumentManager::btnCloseAllClick);
-    file->addSeparator();
-    QAction *exit = addCommand(file, ActionIds::FileExit, QStringLiteral("E&xit"), QStringLiteral("Exit Tavrel."));
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(exit, &QAction::triggered, this, &TMainForm::mnuFileExitExecute);
+    commands_->bind(FileSaveAll, documents_, &DocumentManager::SaveallClick);
+    commands_->bind(FileClose, documents_, &DocumentManager::mnuFileCloseExecute);
+    commands_->bind(FileCloseAll, documents_, &DocumentManager::btnCloseAllClick);
+    commands_->bind(FileExit, this, &TMainForm::mnuFileExitExecute);
 
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QLatin1String(ActionIds::MenuEdit));
-    const auto editCommand = [this, edit](const char *id, const QString &caption, const QString &hint,
-                                          const QKeySequence &keys) {
-        QAction *action = addCommand(edit, id, caption, hint);
-        action->setShortcut(keys);
-        // The editor has the same keys of its own; the menu's must not steal them.
-        action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, [this, id] { documents_->editCommand(id); });
-    };
-    editCommand(ActionIds::EditUndo, QStringLiteral("&Undo"), QStringLiteral("Undoes the last change."),
-                QKeySequence(Qt::CTRL | Qt::Key_Z));
-    editCommand(ActionIds::EditRedo, QStringLiteral("&Redo"), QStringLiteral("Redoes the last undone change."),
-                QKeySequence(Qt::CTRL | Qt::Key_Y));
-    edit->addSeparator();
-    editCommand(ActionIds::EditCut, QStringLiteral("Cu&t"), QStringLiteral("Cuts the selection to the clipboard."),
-                QKeySequence(Qt::CTRL | Qt::Key_X));
-    editCommand(ActionIds::EditCopy, QStringLiteral("&Copy"), QStringLiteral("Copies the selection to the clipboard."),
-                QKeySequence(Qt::CTRL | Qt::Key_C));
-    editCommand(ActionIds::EditPaste, QStringLiteral("&Paste"), QStringLiteral("Pastes the clipboard's text."),
-                QKeySequence(Qt::CTRL | Qt::Key_V));
-    editCommand(ActionIds::EditSelectAll, QStringLiteral("Select &All"), QStringLiteral("Selects the whole text."),
-                QKeySequence(Qt::CTRL | Qt::Key_A));
-    edit->addSeparator();
-    QAction *wrap = addCommand(edit, ActionIds::EditWordWrap, QStringLiteral("&Word Wrap"),
-                               QStringLiteral("Wraps long lines at the window's edge."));
-    wrap->setCheckable(true);
-    connect(wrap, &QAction::toggled, documents_, &DocumentManager::setWordWrap);
+    for (const char *id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll})
+        commands_->bind(id, this, [this, id] { documents_->editCommand(id); });
+    commands_->bind(EditWordWrap, documents_, &DocumentManager::setWordWrap);
 
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QLatin1String(ActionIds::MenuView));
-    QAction *workplace = addCommand(view, ActionIds::ShowStructure, QStringLiteral("&Workplace"),
-                                    QStringLiteral("Show or hide the structure window for TeX files."));
-    workplace->setCheckable(true);
-    workplace->setChecked(true);
-    connect(workplace, &QAction::triggered, this, [this](bool on) { CoolBar2->setShown(on); });
-    connect(CoolBar2, &WorkplacePane::shownChanged, workplace, &QAction::setChecked);
-    QAction *autoHide = addCommand(view, ActionIds::AutoHideStructure, QStringLiteral("Auto &Hide Workplace"),
-                                   QStringLiteral("Autohides the structure panel. It is displayed when the mouse is "
-                                                  "moved to the left border of Tavrel 2000."));
-    autoHide->setCheckable(true);
-    connect(autoHide, &QAction::triggered, this, [this](bool on) { CoolBar2->setAutoHide(on); });
-    QAction *build = addCommand(view, ActionIds::ViewBuildStructure, QStringLiteral("&Build Structure"),
-                                QStringLiteral("Build the structure tree for the current document."));
-    build->setVisible(false);
-    connect(build, &QAction::triggered, this, &TMainForm::RebuildActiveStructure);
+    action(ShowStructure)->setChecked(true);
+    commands_->bind(ShowStructure, this, [this](bool on) { CoolBar2->setShown(on); });
+    connect(CoolBar2, &WorkplacePane::shownChanged, action(ShowStructure), &QAction::setChecked);
+    commands_->bind(AutoHideStructure, this, [this](bool on) { CoolBar2->setAutoHide(on); });
+    commands_->bind(ViewBuildStructure, this, &TMainForm::RebuildActiveStructure);
+    commands_->bind(ViewLog, this, [this] { errorList_->mnuViewLogExecute(); });
+    commands_->bind(ViewErrors, this, [this] { errorList_->mnuViewErrorsExecute(); });
 
-    view->addSeparator();
-    QAction *viewLog = addCommand(view, ActionIds::ViewLog, QStringLiteral("Log &File"),
-                                  QStringLiteral("View the log file for the current document."));
-    connect(viewLog, &QAction::triggered, this, [this] { errorList_->mnuViewLogExecute(); });
-    QAction *viewErrors = addCommand(view, ActionIds::ViewErrors, QStringLiteral("&Errors"),
-                                     QStringLiteral("Show error list"));
-    connect(viewErrors, &QAction::triggered, this, [this] { errorList_->mnuViewErrorsExecute(); });
+    bindProjectCommands();
 
-    createProjectMenu(bar);
+    commands_->bind(WindowTileHorz, this, [this] { tileDocuments(Qt::Horizontal); });
+    commands_->bind(WindowTileVert, this, [this] { tileDocuments(Qt::Vertical); });
+    commands_->bind(WindowCascade, MDIArea, &QMdiArea::cascadeSubWindows);
+    commands_->bind(WindowArrange, this, &TMainForm::arrangeIcons);
 
-    // Filled from the program and macro lists; empty menus stay disabled.
-    QMenu *tex = bar->addMenu(QStringLiteral("&TeX"));
-    tex->setObjectName(QLatin1String(ActionIds::MenuTeX));
-    tex->setEnabled(false);
-    QMenu *makro = bar->addMenu(QStringLiteral("&Makro"));
-    makro->setObjectName(QLatin1String(ActionIds::MenuMakro));
-    makro->setEnabled(false);
+    commands_->bind(HelpDoc, this, &TMainForm::mnuHelpDocExecute);
+    commands_->bind(HelpLatex, this, &TMainForm::mnuHelpLatexExecute);
+    commands_->bind(HelpTips, this, [this] {
+        if (tipDialog_)
+            tipDialog_->show();
+    });
+    commands_->bind(HelpAbout, this, &TMainForm::mnuHelpAboutExecute);
 
-    QMenu *window = bar->addMenu(QStringLiteral("&Window"));
-    window->setObjectName(QLatin1String(ActionIds::MenuWindow));
-    connect(addCommand(window, ActionIds::WindowTileHorz, QStringLiteral("Tile &Horizontally"),
-                       QStringLiteral("Arranges the windows one above the other.")),
-            &QAction::triggered, this, [this] { tileDocuments(Qt::Horizontal); });
-    connect(addCommand(window, ActionIds::WindowTileVert, QStringLiteral("Tile &Vertically"),
-                       QStringLiteral("Arranges the windows side by side.")),
-            &QAction::triggered, this, [this] { tileDocuments(Qt::Vertical); });
-    connect(addCommand(window, ActionIds::WindowCascade, QStringLiteral("&Cascade"),
-                       QStringLiteral("Arranges the windows so they overlap.")),
-            &QAction::triggered, MDIArea, &QMdiArea::cascadeSubWindows);
-    connect(addCommand(window, ActionIds::WindowArrange, QStringLiteral("&Arrange Icons"),
-                       QStringLiteral("Arranges the icons of minimized windows.")),
-            &QAction::triggered, this, &TMainForm::arrangeIcons);
-
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QLatin1String(ActionIds::MenuHelp));
-    connect(addCommand(help, ActionIds::HelpDoc, QStringLiteral("&Documentation"),
-                       QStringLiteral("Opens the Tavrel XP manual.")),
-            &QAction::triggered, this, &TMainForm::mnuHelpDocExecute);
-    connect(addCommand(help, ActionIds::HelpLatex, QStringLiteral("&LaTeX"),
-                       QStringLiteral("Opens the LaTeX2e reference manual.")),
-            &QAction::triggered, this, &TMainForm::mnuHelpLatexExecute);
-    connect(addCommand(help, ActionIds::HelpTips, QStringLiteral("&Show Tips..."),
-                       QStringLiteral("Shows the tips of the day.")),
-            &QAction::triggered, this, [this] {
-                if (tipDialog_)
-                    tipDialog_->show();
-            });
-    help->addSeparator();
-    connect(addCommand(help, ActionIds::HelpAbout, QStringLiteral("&About..."),
-                       QStringLiteral("Shows version information.")),
-            &QAction::triggered, this, &TMainForm::mnuHelpAboutExecute);
+    connect(documents_, &DocumentManager::stateChanged, this, [this](const DocumentState &state) {
+        commands_->updateContext([&state](CommandContext &context) { context.document = state; });
+    });
 }
 
 QMenu *TMainForm::menu(const char *id) const

@@ -1,6 +1,7 @@
 // The main window's part of the compile loop: the TeX menu's runs and the
 // error list of the output pane.
 #include "ActionIds.h"
+#include "CommandRegistry.h"
 #include "ErrorListController.h"
 #include "OutputPane.h"
 #include "TMainForm.h"
@@ -20,9 +21,8 @@ void TMainForm::createRunner()
     hooks.error = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Error"), text); };
     hooks.showPane = [this] { showOutputPane(); };
     hooks.mainFileOf = [this](const QString &path) { return MainFileOf(path); };
-    hooks.enableLogCommands = [this](bool on) {
-        action(ActionIds::ViewLog)->setEnabled(on);
-        action(ActionIds::ViewErrors)->setEnabled(on);
+    hooks.logFound = [this](bool found) {
+        commands_->updateContext([found](CommandContext &context) { context.mainLogExists = found; });
     };
     errorList_ = new ErrorListController(CoolBar3, documents_, std::move(hooks), this);
     // Set Main File and the like change where the log is.

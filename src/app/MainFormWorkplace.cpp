@@ -2,8 +2,10 @@
 // tree's pop-up menu, the dialogs of the project commands, double-clicks
 // on nodes and the operations document windows call.
 #include "ActionIds.h"
+#include "CommandRegistry.h"
 #include "DocumentManager.h"
 #include "EditorAdapter.h"
+#include "ShellCommands.h"
 #include "TMDIChild.h"
 #include "TMainForm.h"
 #include "Workplace.h"
@@ -72,14 +74,11 @@ void TMainForm::createWorkplace()
             CoolBar2->setShown(true);
     });
     connect(workplace_, &Workplace::menusChanged, documents_, &DocumentManager::UpdateMenuItems);
+    connect(workplace_, &Workplace::menusChanged, this, &TMainForm::updateTreeSelection);
     connect(workplace_, &Workplace::selectRequested, tree, &WorkplaceTreeView::selectNode);
     connect(tree, &WorkplaceTreeView::nodeDoubleClicked, this, &TMainForm::TreeView1DblClick);
-    connect(tree, &WorkplaceTreeView::popupRequested, this, [this](WorkplaceNode *node, const QPoint &at) {
-        updateProjectActions(node);
-        AdvPopupWorkplace->popup(at);
-    });
-    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { updateProjectActions(CoolBar2->TreeView1->selectedNode()); });
+    connect(tree, &WorkplaceTreeView::popupRequested, this, &TMainForm::showTreePopup);
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainForm::updateTreeSelection);
 }
 
 void TMainForm::setWorkplaceIcons()
@@ -88,68 +87,37 @@ void TMainForm::setWorkplaceIcons()
     workplace_->model()->setDecoration([this](int image) { return QVariant(icons_->icon(image)); });
 }
 
-void TMainForm::createProjectMenu(QMenuBar *bar)
+void TMainForm::bindProjectCommands()
 {
-    QMenu *project = bar->addMenu(QStringLiteral("&Project"));
-    project->setObjectName(QLatin1String(ActionIds::MenuProject));
     AdvPopupWorkplace = new QMenu(this);
     AdvPopupWorkplace->setObjectName(QStringLiteral("AdvPopupWorkplace"));
-    const auto selected = [this] { return CoolBar2->TreeView1->selectedNode(); };
-    struct Command
-    {
-        const char *id;
-        QString caption;
-        QString hint;
-        std::function<void()> run;
-        bool inMenu;
-    };
-    const Command commands[] = {
-        {ActionIds::ProjectSave, QStringLiteral("Sa&ve Project"), QStringLiteral("Save the project."),
-         [this, selected] { workplace_->SaveProject(selected()); }, true},
-        {ActionIds::ProjectSaveAs, QStringLiteral("Save Pro&ject As"),
-         QStringLiteral("Save the project under a different name."),
-         [this, selected] { workplace_->SaveProjectAs(selected()); }, true},
-        {ActionIds::ProjectClose, QStringLiteral("Close &Project"), QStringLiteral("Close the project."),
-         [this, selected] { workplace_->CloseProject(Workplace::ProjectOf(selected())); }, true},
-        {ActionIds::ProjectCleanup, QStringLiteral("Cl&eanup Project"),
-         QStringLiteral("Cleanup temporary files for the current project."), nullptr, true},
-        {ActionIds::ProjectAdd, QStringLiteral("Add &File..."), QStringLiteral("Add File To Project."),
-         [this, selected] { workplace_->AddFile(selected()); }, true},
-        {ActionIds::ProjectRemove, QStringLiteral("&Remove File"), QStringLiteral("Remove File From Project."),
-         [this, selected] { workplace_->RemoveFile(selected()); }, true},
-        {ActionIds::ProjectMain, QStringLiteral("Set &Main File"), QStringLiteral("Set Main File For Project."),
-         [this, selected] { workplace_->SetMainFile(selected()); }, true},
-        {ActionIds::ProjectNewBib, QStringLiteral("&New BIB Item"), QStringLiteral("Create a new BIB item in this category."),
-         nullptr, false},
-        {ActionIds::ProjectDelBib, QStringLiteral("&Delete BIB Item"), QStringLiteral("Delete the selected BIB item."),
-         nullptr, false},
-    };
-    for (const Command &command : commands) {
-        auto *action = new QAction(command.caption, this);
-        action->setObjectName(QLatin1String(command.id));
-        action->setStatusTip(command.hint);
-        action->setToolTip(command.hint);
-        if (command.run)
-            connect(action, &QAction::triggered, this, command.run);
-        else
-            action->setEnabled(false); // its command comes with the cleanup and the BIB window
-        if (command.inMenu)
-            project->addAction(action);
-        AdvPopupWorkplace->addAction(action);
-    }
-    updateProjectActions(nullptr);
+    // The Project menu's commands act on the project and the project file
+    // the selection lies in; in the pop-up that is the node clicked.
+    const auto project = [this] { return Workplace::ProjectOf(CoolBar2->TreeView1->selectedNode()); };
+    const auto file = [this] { return Workplace::ProjectFileOf(CoolBar2->TreeView1->selectedNode()); };
+    using namespace ActionIds;
+    commands_->bind(ProjectSave, this, [this, project] { workplace_->SaveProject(project()); });
+    commands_->bind(ProjectSaveAs, this, [this, project] { workplace_->SaveProjectAs(project()); });
+    commands_->bind(ProjectClose, this, [this, project] { workplace_->CloseProject(project()); });
+    commands_->bind(ProjectAdd, this, [this, project] { workplace_->AddFile(project()); });
+    commands_->bind(ProjectRemove, this, [this, file] { workplace_->RemoveFile(file()); });
+    commands_->bind(ProjectMain, this, [this, file] { workplace_->SetMainFile(file()); });
+    updateTreeSelection();
 }
 
-void TMainForm::updateProjectActions(WorkplaceNode *node)
+void TMainForm::updateTreeSelection()
 {
-    const Workplace::Offers offers = workplace_->offersFor(node);
-    for (const char *id : {ActionIds::ProjectAdd, ActionIds::ProjectClose, ActionIds::ProjectSave,
-                           ActionIds::ProjectSaveAs, ActionIds::ProjectCleanup})
-        action(id)->setVisible(offers.projectCommands);
-    action(ActionIds::ProjectRemove)->setVisible(offers.fileCommands);
-    action(ActionIds::ProjectMain)->setVisible(offers.fileCommands);
-    action(ActionIds::ProjectNewBib)->setVisible(offers.newBibItem);
-    action(ActionIds::ProjectDelBib)->setVisible(offers.deleteBibItem);
+    const TreeNodeKind kind = Workplace::nodeKind(CoolBar2->TreeView1->selectedNode());
+    commands_->updateContext([kind](CommandContext &context) { context.selectedNode = kind; });
+}
+
+void TMainForm::showTreePopup(WorkplaceNode *node, const QPoint &at)
+{
+    const TreeNodeKind kind = Workplace::nodeKind(node);
+    commands_->fillMenu(AdvPopupWorkplace, ShellCommands::treePopup().items,
+                        [kind](const char *id) { return offeredInTreePopup(id, kind); });
+    if (!AdvPopupWorkplace->isEmpty())
+        AdvPopupWorkplace->popup(at);
 }
 
 void TMainForm::TreeView1DblClick(WorkplaceNode *node)

@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "ActionIds.h"
+#include "CommandRegistry.h"
 #include "AppPaths.h"
 #include "DefaultSettings.h"
 #include "ErrorReport.h"
@@ -275,11 +276,6 @@ void TMainForm::FormActivate()
     if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
         restoreState(layout.readAll());
 
-    for (const char *id : {ActionIds::MenuTeX, ActionIds::MenuMakro}) {
-        if (QMenu *m = menu(id))
-            m->setEnabled(!m->actions().isEmpty());
-    }
-
     if (settings.read(Settings::Maximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     const bool showStructure = settings.read(Settings::ShowStructure);
@@ -524,7 +520,7 @@ bool TMainForm::wordWrap() const
 
 QAction *TMainForm::action(const char *id) const
 {
-    return findChild<QAction *>(QLatin1String(id));
+    return commands_ ? commands_->action(id) : nullptr;
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)

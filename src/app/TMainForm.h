@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CommandRegistry;
 class DocumentManager;
 class InstanceServer;
 class OutputPane;
@@ -77,6 +78,7 @@ public:
     WorkplacePane *workplacePane() const { return CoolBar2; }
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
+    CommandRegistry *commands() const { return commands_; }
     void showOutputPane();
     void hideOutputPane();
     OutputPane *outputPane() const { return CoolBar3; }
@@ -107,7 +109,8 @@ public:
     QLabel *statusPanel(int index) const override;
     QMenu *menu(const char *id) const;
     void ShowStatusText(const QString &text) override;
-    QAction *action(const char *id) const override;
+    // A command of the main window by its id.
+    QAction *action(const char *id) const;
     const Options &options() const override { return options_; }
     QString lastDir() const override { return LastDir; }
     void setLastDir(const QString &dir) override { LastDir = dir; }
@@ -134,8 +137,10 @@ private:
     void createWorkplace();
     void createRunner();
     void setWorkplaceIcons();
-    void createProjectMenu(QMenuBar *bar);
-    void updateProjectActions(WorkplaceNode *node);
+    void bindProjectCommands();
+    // The tree's selection as the commands see it.
+    void updateTreeSelection();
+    void showTreePopup(WorkplaceNode *node, const QPoint &at);
     void TreeView1DblClick(WorkplaceNode *node);
     void RebuildActiveStructure();
     void createMenus();
@@ -181,6 +186,7 @@ private:
     Workplace *workplace_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
+    CommandRegistry *commands_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     TSplash *splash_ = nullptr;

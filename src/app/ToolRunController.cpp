@@ -1,5 +1,6 @@
 #include "ToolRunController.h"
 
+#include "CommandRegistry.h"
 #include "DocumentManager.h"
 #include "ErrorListController.h"
 #include "OutputPane.h"
@@ -45,8 +46,11 @@ void ToolRunController::loadPrograms(const QString &programDir)
 {
     LoadProgramList(programs_, SettingsStore());
     menuBuilder_->loadIcons(ProgramIconFiles(programDir));
-    menuBuilder_->BuildProgramActions(programs_);
+    CommandRegistry *commands = form_->commands();
+    for (QAction *action : menuBuilder_->BuildProgramActions(programs_))
+        commands->adopt(action, CommandRules::always);
     menuBuilder_->BuildTeXMenu(false);
+    commands->refresh(); // the menu may have become empty or filled
 }
 
 QString ToolRunController::LastTarget() const
@@ -86,7 +90,7 @@ void ToolRunController::RunProgram(int slot)
     pane->MemoSTDOUT->clear();
     pane->MemoLog->clear();
     pane->MemoLog->setToolTip(QString());
-    setInterfaceEnabled(false);
+    setRunning(true);
     if (run_->run(entry, target)) {
         form_->showOutputPane();
         pane->TabSet1->setCurrentIndex(0);
@@ -106,7 +110,7 @@ void ToolRunController::appendOutput(const QString &text)
 
 void ToolRunController::runFinished(const RunOutcome &outcome)
 {
-    setInterfaceEnabled(true);
+    setRunning(false);
     form_->documents()->UpdateMenuItems();
     errorList_->updateLogCommands(); // the run may have written the first log
     if (!outcome.process.console)
@@ -129,39 +133,19 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
     }
 }
 
-void ToolRunController::setInterfaceEnabled(bool enabled)
+void ToolRunController::setRunning(bool running)
 {
-    if (!enabled) {
-        disabledActions_.clear();
-        disabledWidgets_.clear();
-        const QList<QAction *> actions = form_->findChildren<QAction *>();
-        for (QAction *action : actions) {
-            disabledActions_.append({action, action->isEnabled()});
-            action->setEnabled(false);
-        }
-        // The output pane's text stays usable, so that input can be typed.
-        OutputPane *pane = form_->outputPane();
-        QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
-                                    form_->documentTabs(), pane->TabSet1, pane->Button1};
-        widgets.removeAll(nullptr);
-        const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
-        for (QToolBar *toolbar : toolbars)
-            widgets.append(toolbar);
-        for (QWidget *widget : widgets)
-            if (widget && widget->isEnabled()) {
-                widget->setEnabled(false);
-                disabledWidgets_.append(widget);
-            }
-        return;
-    }
-    for (const auto &[action, wasEnabled] : std::as_const(disabledActions_))
-        if (action)
-            action->setEnabled(wasEnabled);
-    for (const QPointer<QWidget> &widget : std::as_const(disabledWidgets_))
+    form_->commands()->updateContext([running](CommandContext &context) { context.toolRunning = running; });
+    // The output pane's text stays usable, so that input can be typed.
+    OutputPane *pane = form_->outputPane();
+    QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
+                                form_->documentTabs(), pane->TabSet1, pane->Button1};
+    const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
+    for (QToolBar *toolbar : toolbars)
+        widgets.append(toolbar);
+    for (QWidget *widget : widgets)
         if (widget)
-            widget->setEnabled(true);
-    disabledActions_.clear();
-    disabledWidgets_.clear();
+            widget->setEnabled(!running);
 }
 
 bool ToolRunController::eventFilter(QObject *watched, QEvent *event)

@@ -2,14 +2,10 @@
 
 #include "ProgramList.h"
 
-#include <QList>
 #include <QObject>
-#include <QPair>
-#include <QPointer>
 
 class ErrorListController;
 class ProgramRun;
-class QAction;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -18,8 +14,9 @@ class TMainForm;
 struct RunOutcome;
 
 // The TeX menu and the runs of its programs: builds the program actions
-// from the stored list, saves and picks the file to run on, shows the
-// program's output as it comes while the rest of the window is disabled,
+// from the stored list and registers them as commands, saves and picks the
+// file to run on, shows the program's output as it comes while the
+// commands know a tool is running and the rest of the window is locked,
 // forwards what is typed into the output pane, and scans the log when the
 // program has ended.
 class ToolRunController : public QObject
@@ -40,7 +37,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setInterfaceEnabled(bool enabled);
+    // Tells the commands and locks (or frees) the window's panes.
+    void setRunning(bool running);
     void appendOutput(const QString &text);
     void runFinished(const RunOutcome &outcome);
 
@@ -50,7 +48,4 @@ private:
     TeXMenuBuilder *menuBuilder_;
     QToolBar *toolbar_;
     ProgramRun *run_;
-    // What was disabled for a run, with its state before.
-    QList<QPair<QPointer<QAction>, bool>> disabledActions_;
-    QList<QPointer<QWidget>> disabledWidgets_;
 };

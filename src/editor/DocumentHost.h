@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QString>
 
-class QAction;
 class QLabel;
 class QMdiArea;
 class QTabBar;
@@ -25,7 +24,6 @@ public:
     virtual QTabBar *documentTabs() const = 0;
     virtual QLabel *statusPanel(int index) const = 0;
     virtual void ShowStatusText(const QString &text) = 0;
-    virtual QAction *action(const char *id) const = 0;
     virtual const Options &options() const = 0;
 
     virtual QString lastDir() const = 0;

@@ -10,7 +10,6 @@
 #include "Workplace.h"
 #include "WorkplaceLink.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -333,8 +332,7 @@ void DocumentManager::UpdateModified(TMyForm *window)
     child->modified = child->MainEdit->isModified();
     if (child == activeDocument() || !activeDocument()) {
         host_->statusPanel(1)->setText(child->modified ? QStringLiteral("Modified") : QString());
-        if (QAction *save = host_->action(ActionIds::FileSave))
-            save->setEnabled(child->modified);
+        reportState();
     }
     if (!child->modified && host_->options().autoSave) {
         child->AutoSaveTimer->setInterval(host_->options().autoSaveMs());
@@ -507,11 +505,8 @@ void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
     }
     host_->statusPanel(0)->clear();
     QTimer::singleShot(0, this, [this] {
-        if (!activeDocument()) {
+        if (!activeDocument())
             host_->statusPanel(1)->clear();
-            if (QAction *save = host_->action(ActionIds::FileSave))
-                save->setEnabled(false);
-        }
         UpdateMenuItems();
         Q_EMIT activeDocumentChanged();
     });
@@ -670,35 +665,41 @@ void DocumentManager::goToLine(int line)
 
 void DocumentManager::UpdateMenuItems()
 {
-    const QList<TMyForm *> windows = documents();
-    const int n = int(windows.size());
     TMyForm *active = activeDocument();
-    if (active && active->MyFilename().isEmpty())
-        active = nullptr;
-    if (active && active->tabIndex >= 0 && host_->documentTabs()->currentIndex() != active->tabIndex) {
+    if (active && !active->MyFilename().isEmpty() && active->tabIndex >= 0
+        && host_->documentTabs()->currentIndex() != active->tabIndex) {
         const QSignalBlocker block(host_->documentTabs());
         host_->documentTabs()->setCurrentIndex(active->tabIndex);
     }
-    auto *tex = qobject_cast<TMDIChild *>(active);
-    const auto enable = [this](const char *id, bool on) {
-        if (QAction *action = host_->action(id))
-            action->setEnabled(on);
-    };
-    enable(ActionIds::FileSave, active && active->isModified());
-    for (const char *id : {ActionIds::FileClose, ActionIds::FileCloseAll, ActionIds::FileSaveAll,
-                           ActionIds::FileSaveAs, ActionIds::WindowArrange})
-        enable(id, n > 0);
-    for (const char *id : {ActionIds::WindowTileHorz, ActionIds::WindowTileVert, ActionIds::WindowCascade})
-        enable(id, n > 1);
-    enable(ActionIds::EditWordWrap, tex != nullptr);
-    enable(ActionIds::ViewBuildStructure, tex != nullptr);
-    enable(ActionIds::EditUndo, tex && tex->MainEdit->isModified());
-    enable(ActionIds::EditRedo, tex && tex->MainEdit->canRedo());
-    const bool selection = tex && tex->MainEdit->selectionLength() > 0;
-    enable(ActionIds::EditCut, selection);
-    enable(ActionIds::EditCopy, selection);
-    enable(ActionIds::EditPaste, tex && tex->MainEdit->canPaste());
-    enable(ActionIds::EditSelectAll, active != nullptr);
-    if (n == 0)
+    if (documents().isEmpty())
         host_->statusPanel(3)->clear();
+    reportState();
+}
+
+DocumentState DocumentManager::state() const
+{
+    DocumentState state;
+    state.openDocuments = int(documents().size());
+    TMyForm *active = activeDocument();
+    if (!active || active->MyFilename().isEmpty())
+        return state; // none, or one on its way out
+    state.modified = active->isModified();
+    auto *text = qobject_cast<TMDIChild *>(active);
+    if (!text) {
+        state.kind = DocumentKind::Bib;
+        return state;
+    }
+    state.kind = upperExtension(active->MyFilename()) == QLatin1String(".TEX") ? DocumentKind::TeX
+                                                                               : DocumentKind::OtherText;
+    const EditorAdapter *editor = text->MainEdit;
+    state.hasSelection = editor->selectionLength() > 0;
+    state.canUndo = editor->canUndo();
+    state.canRedo = editor->canRedo();
+    state.canPaste = editor->canPaste();
+    return state;
+}
+
+void DocumentManager::reportState()
+{
+    Q_EMIT stateChanged(state());
 }

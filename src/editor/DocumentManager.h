@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloseOutcome.h"
+#include "CommandContext.h"
 
 #include <QList>
 #include <QObject>
@@ -16,7 +17,8 @@ class WorkplaceLink;
 class WorkplaceNode;
 
 // The life of the document windows: open, create, save, close, the tab row
-// of open documents and the enabling of the commands for the active window.
+// of open documents, and the report of the active window's state that the
+// commands are enabled by.
 class DocumentManager : public QObject
 {
     Q_OBJECT
@@ -62,7 +64,9 @@ public:
     void UpdateModified(TMyForm *window);
     void ShowRow(TMDIChild *window, int row);
     void SetDocumentTabText(TMyForm *window, const QString &path);
+    // Brings the active window's tab forward and reports the state.
     void UpdateMenuItems();
+    DocumentState state() const;
     // Moves the active document's caret to a source line (0 = the first).
     void goToLine(int line);
 
@@ -99,6 +103,8 @@ Q_SIGNALS:
     // The user edited a document or clicked into its text.
     void editorTouched();
     void documentClosed();
+    // What the commands depend on may differ now.
+    void stateChanged(const DocumentState &state);
 
 private:
     TMDIChild *createTextWindow(const QString &path, WorkplaceNode *node);
@@ -113,6 +119,7 @@ private:
     void MainEditChange(TMDIChild *window, bool caretOnly);
     void autoSaveTimerTimer(TMDIChild *window);
     int untitledNumber() const;
+    void reportState();
 
     DocumentHost *host_;
     Dialogs dialogs_;

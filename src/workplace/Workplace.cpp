@@ -416,6 +416,34 @@ WorkplaceNode *Workplace::ProjectOf(WorkplaceNode *node)
     return nullptr;
 }
 
+WorkplaceNode *Workplace::ProjectFileOf(WorkplaceNode *node)
+{
+    while (node && node->level() > 2)
+        node = node->parent();
+    return node && node->level() == 2 && node->data.Kind == nkFile ? node : nullptr;
+}
+
+TreeNodeKind Workplace::nodeKind(const WorkplaceNode *node)
+{
+    if (!node)
+        return TreeNodeKind::None;
+    if (node->isRoot())
+        return TreeNodeKind::Root;
+    switch (node->data.Kind) {
+    case nkProject:
+        return TreeNodeKind::Project;
+    case nkFile:
+        return node->level() == 2 ? TreeNodeKind::ProjectFile : TreeNodeKind::IncludedFile;
+    case nkSection:
+        return TreeNodeKind::Section;
+    case nkBibType:
+        return TreeNodeKind::BibType;
+    case nkBibEntry:
+        return TreeNodeKind::BibEntry;
+    }
+    return TreeNodeKind::None;
+}
+
 void Workplace::ClearMainFileMarks(WorkplaceNode *node)
 {
     if (!node)
@@ -467,18 +495,6 @@ void Workplace::ReleaseDocumentNode(WorkplaceNode *node)
     WorkplaceNode *parent = node->parent();
     if (isUnchangedImplicitProject(parent))
         DeleteNodeTree(parent, false);
-}
-
-Workplace::Offers Workplace::offersFor(WorkplaceNode *selected) const
-{
-    Offers offers;
-    if (!selected || selected->isRoot())
-        return offers;
-    offers.projectCommands = selected->data.Kind == nkProject;
-    offers.fileCommands = selected->data.Kind == nkFile && selected->level() == 2;
-    offers.newBibItem = selected->data.Kind == nkBibType;
-    offers.deleteBibItem = selected->data.Kind == nkBibEntry;
-    return offers;
 }
 
 void Workplace::AddFile(WorkplaceNode *selected)

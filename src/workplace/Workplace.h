@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloseOutcome.h"
+#include "CommandContext.h"
 #include "StructureScan.h"
 #include "WorkplaceModel.h"
 
@@ -53,15 +54,6 @@ public:
         std::function<QString(const QString &dir)> addFileName;
     };
 
-    // Which project commands the selected node offers.
-    struct Offers
-    {
-        bool projectCommands = false; // Add File, Save, Save As, Close, Cleanup
-        bool fileCommands = false;    // Remove File, Set Main File
-        bool newBibItem = false;
-        bool deleteBibItem = false;
-    };
-
     explicit Workplace(WorkplaceDocuments *documents, QObject *parent = nullptr);
 
     WorkplaceModel *model() const { return model_; }
@@ -82,6 +74,10 @@ public:
     WorkplaceNode *FindOpenProject(const QString &path) const;
     void SetProjectMainFile(WorkplaceNode *node, const QString &path);
     static WorkplaceNode *ProjectOf(WorkplaceNode *node);
+    // The project's file (a child of a project) that is or holds the node.
+    static WorkplaceNode *ProjectFileOf(WorkplaceNode *node);
+    // What the node is, as the commands see it.
+    static TreeNodeKind nodeKind(const WorkplaceNode *node);
     void ClearMainFileMarks(WorkplaceNode *node);
     // False when a document's save failed on its close: the visit stops
     // there and nothing is removed (documents closed before stay closed).
@@ -97,7 +93,6 @@ public:
     WorkplaceNode *findFileNode(const QString &path) const;
 
     // Commands on the selected node.
-    Offers offersFor(WorkplaceNode *selected) const;
     void AddFile(WorkplaceNode *selected);
     void RemoveFile(WorkplaceNode *selected);
     void SetMainFile(WorkplaceNode *selected);

@@ -188,7 +188,8 @@ private Q_SLOTS:
         QVERIFY(docs()->SaveDocument(active()));
         QCOMPARE(readFile(path(QStringLiteral("doc.tex"))), QByteArray("new\n"));
         QCOMPARE(readFile(path(QStringLiteral("doc.tex.backup"))), QByteArray("old\n"));
-        QVERIFY(!enabled(ActionIds::EditUndo)); // not modified any more
+        QVERIFY(!enabled(ActionIds::FileSave));
+        QVERIFY(enabled(ActionIds::EditUndo)); // the steps to undo outlive the save
 
         // A folder that cannot take the new file: the save fails, the
         // document stays modified and nothing on disk changes.

@@ -472,3 +472,43 @@ TEST(ReopenOrder, PutsOpenMainFilesBeforeTheirChaptersAndKeepsTheActiveOneLast)
 }
 
 } // namespace
+
+TEST_F(WorkplaceTest, TheCommandsSeeEachNodeAndTheProjectFileThatHoldsIt)
+{
+    const QString a = touch(QStringLiteral("a.tex"));
+    touch(QStringLiteral("chapter.tex"));
+    WorkplaceNode *fileNode = openDocument(a);
+    const QString text = QStringLiteral("\\chapter{A} \\include{chapter}");
+    const QList<StructureEntry> entries =
+        ScanStructure(text, {QStringLiteral("\\chapter")}, a, QString());
+    for (const StructureEntry &entry : entries)
+        workplace.insertStructureEntry(fileNode, entry, entry.parent >= 0 ? entries[entry.parent].caption : QString());
+    WorkplaceNode *project = fileNode->parent();
+    WorkplaceNode *section = fileNode->child(0);
+    ASSERT_TRUE(section);
+    WorkplaceNode *included = nullptr;
+    fileNode->walk([&](WorkplaceNode *n) {
+        if (n->data.Kind == nkFile && n != fileNode)
+            included = n;
+        return included != nullptr;
+    });
+    ASSERT_TRUE(included);
+
+    const struct
+    {
+        WorkplaceNode *node;
+        TreeNodeKind kind;
+        WorkplaceNode *file;
+    } rows[] = {
+        {nullptr, TreeNodeKind::None, nullptr},
+        {workplace.root(), TreeNodeKind::Root, nullptr},
+        {project, TreeNodeKind::Project, nullptr},
+        {fileNode, TreeNodeKind::ProjectFile, fileNode},
+        {section, TreeNodeKind::Section, fileNode},
+        {included, TreeNodeKind::IncludedFile, fileNode},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(Workplace::nodeKind(row.node), row.kind) << (row.node ? qPrintable(row.node->caption) : "none");
+        EXPECT_EQ(Workplace::ProjectFileOf(row.node), row.file);
+    }
+}

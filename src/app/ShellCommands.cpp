@@ -1,0 +1,183 @@
+#include "ShellCommands.h"
+
+#include "ActionIds.h"
+
+#include <QtGlobal>
+
+namespace {
+
+using namespace ActionIds;
+using namespace CommandRules;
+using Spec = CommandSpec;
+
+const CommandSpec commandTable[] = {
+    { FileNew, QT_TRANSLATE_NOOP("Commands", "&New"),
+        QT_TRANSLATE_NOOP("Commands", "Creates a new document."), Qt::CTRL | Qt::Key_N, always },
+    { FileOpen, QT_TRANSLATE_NOOP("Commands", "&Open..."),
+        QT_TRANSLATE_NOOP("Commands", "Opens an existing file."), Qt::CTRL | Qt::Key_O, always },
+    { FileSave, QT_TRANSLATE_NOOP("Commands", "&Save"),
+        QT_TRANSLATE_NOOP("Commands", "Saves the active document."), Qt::CTRL | Qt::Key_S, modifiedDocument },
+    { FileSaveAs, QT_TRANSLATE_NOOP("Commands", "Save &As..."),
+        QT_TRANSLATE_NOOP("Commands", "Saves the active document under a new name."), {}, anyDocument },
+    { FileSaveAll, QT_TRANSLATE_NOOP("Commands", "Save A&ll"),
+        QT_TRANSLATE_NOOP("Commands", "Saves all modified documents."), {}, anyDocument },
+    { FileClose, QT_TRANSLATE_NOOP("Commands", "&Close"),
+        QT_TRANSLATE_NOOP("Commands", "Closes the active document."), Qt::CTRL | Qt::Key_F4, anyDocument },
+    { FileCloseAll, QT_TRANSLATE_NOOP("Commands", "Clos&e All"),
+        QT_TRANSLATE_NOOP("Commands", "Closes all documents."), {}, anyDocument },
+    { FileExit, QT_TRANSLATE_NOOP("Commands", "E&xit"), QT_TRANSLATE_NOOP("Commands", "Exit Tavrel."),
+        Qt::ALT | Qt::Key_F4, always },
+
+    { EditUndo, QT_TRANSLATE_NOOP("Commands", "&Undo"),
+        QT_TRANSLATE_NOOP("Commands", "Undoes the last change."), Qt::CTRL | Qt::Key_Z, canUndo,
+        Spec::EditorKeys },
+    { EditRedo, QT_TRANSLATE_NOOP("Commands", "&Redo"),
+        QT_TRANSLATE_NOOP("Commands", "Redoes the last undone change."), Qt::CTRL | Qt::Key_Y, canRedo,
+        Spec::EditorKeys },
+    { EditCut, QT_TRANSLATE_NOOP("Commands", "Cu&t"),
+        QT_TRANSLATE_NOOP("Commands", "Cuts the selection to the clipboard."), Qt::CTRL | Qt::Key_X,
+        canCutOrCopy, Spec::EditorKeys },
+    { EditCopy, QT_TRANSLATE_NOOP("Commands", "&Copy"),
+        QT_TRANSLATE_NOOP("Commands", "Copies the selection to the clipboard."), Qt::CTRL | Qt::Key_C,
+        canCutOrCopy, Spec::EditorKeys },
+    { EditPaste, QT_TRANSLATE_NOOP("Commands", "&Paste"),
+        QT_TRANSLATE_NOOP("Commands", "Pastes the clipboard's text."), Qt::CTRL | Qt::Key_V, canPaste,
+        Spec::EditorKeys },
+    { EditSelectAll, QT_TRANSLATE_NOOP("Commands", "Select &All"),
+        QT_TRANSLATE_NOOP("Commands", "Selects the whole text."), Qt::CTRL | Qt::Key_A, textOrBibDocument,
+        Spec::EditorKeys },
+    { EditWordWrap, QT_TRANSLATE_NOOP("Commands", "&Word Wrap"),
+        QT_TRANSLATE_NOOP("Commands", "Wraps long lines at the window's edge."), {}, textDocument,
+        Spec::Checkable },
+
+    { ShowStructure, QT_TRANSLATE_NOOP("Commands", "&Workplace"),
+        QT_TRANSLATE_NOOP("Commands", "Show or hide the structure window for TeX files."), {}, always,
+        Spec::Checkable },
+    { AutoHideStructure, QT_TRANSLATE_NOOP("Commands", "Auto &Hide Workplace"),
+        QT_TRANSLATE_NOOP("Commands",
+            "Autohides the structure panel. It is displayed when the mouse is moved to the "
+            "left border of Tavrel 2000."),
+        {}, always, Spec::Checkable },
+    { ViewBuildStructure, QT_TRANSLATE_NOOP("Commands", "&Build Structure"),
+        QT_TRANSLATE_NOOP("Commands", "Build the structure tree for the current document."), {}, textDocument,
+        Spec::Hidden },
+    { ViewLog, QT_TRANSLATE_NOOP("Commands", "Log &File"),
+        QT_TRANSLATE_NOOP("Commands", "View the log file for the current document."), {}, logExists },
+    { ViewErrors, QT_TRANSLATE_NOOP("Commands", "&Errors"), QT_TRANSLATE_NOOP("Commands", "Show error list"),
+        {}, logExists },
+
+    { ProjectSave, QT_TRANSLATE_NOOP("Commands", "Sa&ve Project"),
+        QT_TRANSLATE_NOOP("Commands", "Save the project."), {}, selectionInProject },
+    { ProjectSaveAs, QT_TRANSLATE_NOOP("Commands", "Save Pro&ject As"),
+        QT_TRANSLATE_NOOP("Commands", "Save the project under a different name."), {}, selectionInProject },
+    { ProjectClose, QT_TRANSLATE_NOOP("Commands", "Close &Project"),
+        QT_TRANSLATE_NOOP("Commands", "Close the project."), {}, selectionInProject },
+    { ProjectCleanup, QT_TRANSLATE_NOOP("Commands", "Cl&eanup Project"),
+        QT_TRANSLATE_NOOP("Commands", "Cleanup temporary files for the current project."), {}, never },
+    { ProjectAdd, QT_TRANSLATE_NOOP("Commands", "Add &File..."),
+        QT_TRANSLATE_NOOP("Commands", "Add File To Project."), {}, selectionInProject },
+    { ProjectRemove, QT_TRANSLATE_NOOP("Commands", "&Remove File"),
+        QT_TRANSLATE_NOOP("Commands", "Remove File From Project."), {}, selectionInProjectFile },
+    { ProjectMain, QT_TRANSLATE_NOOP("Commands", "Set &Main File"),
+        QT_TRANSLATE_NOOP("Commands", "Set Main File For Project."), {}, selectionInProjectFile },
+    { ProjectNewBib, QT_TRANSLATE_NOOP("Commands", "&New BIB Item"),
+        QT_TRANSLATE_NOOP("Commands", "Create a new BIB item in this category."), {}, never },
+    { ProjectDelBib, QT_TRANSLATE_NOOP("Commands", "&Delete BIB Item"),
+        QT_TRANSLATE_NOOP("Commands", "Delete the selected BIB item."), {}, never },
+
+    { WindowTileHorz, QT_TRANSLATE_NOOP("Commands", "Tile &Horizontally"),
+        QT_TRANSLATE_NOOP("Commands", "Arranges the windows one above the other."), {}, twoDocuments },
+    { WindowTileVert, QT_TRANSLATE_NOOP("Commands", "Tile &Vertically"),
+        QT_TRANSLATE_NOOP("Commands", "Arranges the windows side by side."), {}, twoDocuments },
+    { WindowCascade, QT_TRANSLATE_NOOP("Commands", "&Cascade"),
+        QT_TRANSLATE_NOOP("Commands", "Arranges the windows so they overlap."), {}, twoDocuments },
+    { WindowArrange, QT_TRANSLATE_NOOP("Commands", "&Arrange Icons"),
+        QT_TRANSLATE_NOOP("Commands", "Arranges the icons of minimized windows."), {}, anyDocument },
+
+    { HelpDoc, QT_TRANSLATE_NOOP("Commands", "&Documentation"),
+        QT_TRANSLATE_NOOP("Commands", "Opens the Tavrel XP manual."), {}, always },
+    { HelpLatex, QT_TRANSLATE_NOOP("Commands", "&LaTeX"),
+        QT_TRANSLATE_NOOP("Commands", "Opens the LaTeX2e reference manual."), {}, always },
+    { HelpTips, QT_TRANSLATE_NOOP("Commands", "&Show Tips..."),
+        QT_TRANSLATE_NOOP("Commands", "Shows the tips of the day."), {}, always },
+    { HelpAbout, QT_TRANSLATE_NOOP("Commands", "&About..."),
+        QT_TRANSLATE_NOOP("Commands", "Shows version information."), {}, always },
+};
+
+const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, FileSave, FileSaveAs,
+    FileSaveAll, MenuSeparator, FileClose, FileCloseAll, MenuSeparator, FileExit };
+const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
+    EditSelectAll, MenuSeparator, EditWordWrap };
+const char *const viewItems[]
+    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors };
+const char *const projectItems[]
+    = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
+const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };
+const char *const helpItems[] = { HelpDoc, HelpLatex, HelpTips, MenuSeparator, HelpAbout };
+const char *const popupItems[] = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd,
+    ProjectRemove, ProjectMain, ProjectNewBib, ProjectDelBib };
+
+const MenuSpec menuTable[] = {
+    { MenuFile, QT_TRANSLATE_NOOP("Commands", "&File"), fileItems },
+    { MenuEdit, QT_TRANSLATE_NOOP("Commands", "&Edit"), editItems },
+    { MenuView, QT_TRANSLATE_NOOP("Commands", "&View"), viewItems },
+    { MenuProject, QT_TRANSLATE_NOOP("Commands", "&Project"), projectItems },
+    { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, true },
+    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, true },
+    { MenuWindow, QT_TRANSLATE_NOOP("Commands", "&Window"), windowItems },
+    { MenuHelp, QT_TRANSLATE_NOOP("Commands", "&Help"), helpItems },
+    { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {} },
+};
+
+const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
+
+} // namespace
+
+namespace ShellCommands {
+
+std::span<const CommandSpec> commands()
+{
+    return commandTable;
+}
+
+const CommandSpec *find(std::string_view id)
+{
+    for (const CommandSpec &spec : commandTable)
+        if (id == spec.id)
+            return &spec;
+    return nullptr;
+}
+
+std::span<const MenuSpec> menus()
+{
+    return menuTable;
+}
+
+const MenuSpec *findMenu(std::string_view id)
+{
+    for (const MenuSpec &spec : menuTable)
+        if (id == spec.id)
+            return &spec;
+    return nullptr;
+}
+
+const MenuSpec &treePopup()
+{
+    return popupMenu;
+}
+
+} // namespace ShellCommands
+
+QChar acceleratorOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) == QLatin1Char('&')) {
+            ++i; // "&&" is a literal ampersand
+            continue;
+        }
+        return caption.at(i + 1).toUpper();
+    }
+    return {};
+}

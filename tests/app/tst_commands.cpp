@@ -1,0 +1,240 @@
+// The main window's commands through their registry: what a compile run
+// disables and gives back, Undo after a save, the Project menu with any
+// tree selection beside the tree's pop-up, and the accelerators of every
+// menu.
+#include "ActionIds.h"
+#include "DocumentManager.h"
+#include "EditorAdapter.h"
+#include "SettingsStore.h"
+#include "ShellCommands.h"
+#include "TMDIChild.h"
+#include "TMainForm.h"
+#include "TestEnvironment.h"
+#include "ToolRunController.h"
+#include "Workplace.h"
+#include "WorkplaceNode.h"
+#include "WorkplacePane.h"
+#include "WorkplaceTreeView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<TMainForm> form_;
+    QStringList questions_;
+
+    DocumentManager *docs() const { return form_->documents(); }
+    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
+    QString path(const QString &name) const { return env_->home() + QStringLiteral("/book/") + name; }
+    bool enabled(const char *id) const { return form_->action(id)->isEnabled(); }
+    WorkplaceTreeView *tree() const { return form_->workplacePane()->TreeView1; }
+
+    static void writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static WorkplaceNode *find(WorkplaceNode *below, const QString &caption)
+    {
+        WorkplaceNode *found = nullptr;
+        below->walk([&](WorkplaceNode *n) {
+            if (n != below && n->caption == caption)
+                found = n;
+            return found != nullptr;
+        });
+        return found;
+    }
+    QStringList projectCommands(bool wantEnabled) const
+    {
+        QStringList names;
+        for (QAction *action : form_->menu(ActionIds::MenuProject)->actions())
+            if (action->isVisible() && action->isEnabled() == wantEnabled)
+                names << action->objectName();
+        return names;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        SettingsStore store;
+        store.writeBool(QStringLiteral("StartFirstTime"), false);
+        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.writeString(QStringLiteral("TeXProgsName1"), QStringLiteral("Write log"));
+        store.writeString(QStringLiteral("TeXProgsCommand1"), QStringLiteral("sh -c \"echo Run. > %f.log\""));
+        writeFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Struct.txt"),
+            "\\chapter\r\n\\section\r\n");
+        writeFile(path(QStringLiteral("main.tex")),
+            "\\documentclass{book}\n\\begin{document}\n\\chapter{One}\n\\section{Inside}\n\\end{document}\n");
+        form_ = std::make_unique<TMainForm>(QStringList());
+        form_->createDialogs(nullptr);
+        form_->show();
+        QTRY_VERIFY(!TMainForm::FirstTime);
+        questions_.clear();
+        docs()->dialogs().question = [this](const QString &text, bool) {
+            questions_ << text;
+            return DocumentManager::Dialogs::No;
+        };
+        form_->workplace()->dialogs().question = [this](const QString &text, bool) {
+            questions_ << text;
+            return Workplace::Dialogs::Yes;
+        };
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        env_.reset();
+    }
+
+    void aRunDisablesTheCommandsAndItsEndGivesThemBack()
+    {
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        WorkplaceNode *file = active()->node;
+        WorkplaceNode *project = Workplace::ProjectOf(file);
+        QTRY_VERIFY(find(file, QStringLiteral("Inside")));
+        // The usual selection while typing: a section of the document.
+        tree()->selectNode(find(file, QStringLiteral("Inside")));
+
+        form_->tools()->RunProgram(1);
+        QVERIFY(form_->tools()->isRunning());
+        QVERIFY(projectCommands(true).isEmpty());
+        for (const char *id : { ActionIds::FileNew, ActionIds::FileSaveAs, ActionIds::FileExit })
+            QVERIFY2(!enabled(id), id);
+        for (QAction *program : form_->menu(ActionIds::MenuTeX)->actions())
+            QVERIFY(!program->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 30000);
+
+        for (const char *id :
+            { ActionIds::FileNew, ActionIds::FileSaveAs, ActionIds::FileExit, ActionIds::ViewLog })
+            QVERIFY2(enabled(id), id);
+        for (QAction *program : form_->menu(ActionIds::MenuTeX)->actions())
+            QVERIFY(program->isEnabled());
+        QVERIFY(form_->menu(ActionIds::MenuTeX)->isEnabled());
+        QVERIFY(!form_->menu(ActionIds::MenuMakro)->isEnabled()); // still without an entry
+
+        // The project commands follow the selection as before the run.
+        tree()->selectNode(project);
+        QCOMPARE(projectCommands(true),
+            (QStringList { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
+                ActionIds::ProjectAdd }));
+        tree()->selectNode(file);
+        QCOMPARE(projectCommands(true),
+            (QStringList { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
+                ActionIds::ProjectAdd, ActionIds::ProjectRemove, ActionIds::ProjectMain }));
+        tree()->selectNode(workplaceRoot());
+        QVERIFY(projectCommands(true).isEmpty());
+        tree()->selectNode(project);
+        form_->action(ActionIds::ProjectClose)->trigger();
+        QCOMPARE(workplaceRoot()->childCount(), 0);
+    }
+
+    void undoStaysAfterASave()
+    {
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        const QString original = active()->MainEdit->text();
+        active()->MainEdit->setText(QStringLiteral("changed\n"));
+        QTRY_VERIFY(enabled(ActionIds::EditUndo));
+        QVERIFY(docs()->SaveDocument(active()));
+        QVERIFY(!enabled(ActionIds::FileSave));
+        QVERIFY(enabled(ActionIds::EditUndo));
+        auto *toolbar = form_->findChild<QToolBar *>(QStringLiteral("ToolbarMain"));
+        QVERIFY(toolbar->widgetForAction(form_->action(ActionIds::EditUndo))->isEnabled());
+
+        form_->action(ActionIds::EditUndo)->trigger();
+        QVERIFY(active()->MainEdit->text() != QStringLiteral("changed\n"));
+        QTRY_VERIFY(enabled(ActionIds::FileSave));
+        QVERIFY(enabled(ActionIds::EditRedo));
+        while (active()->MainEdit->canUndo())
+            form_->action(ActionIds::EditUndo)->trigger();
+        QCOMPARE(active()->MainEdit->text(), original);
+        QTRY_VERIFY(!enabled(ActionIds::EditUndo));
+    }
+
+    void theProjectMenuHoldsItsCommandsWhateverTheTreeSelects()
+    {
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        WorkplaceNode *file = active()->node;
+        QTRY_VERIFY(find(file, QStringLiteral("Inside")));
+        WorkplaceNode *section = find(file, QStringLiteral("Inside"));
+        WorkplaceNode *project = Workplace::ProjectOf(file);
+        QMenu *popup = form_->findChild<QMenu *>(QStringLiteral("AdvPopupWorkplace"));
+        const auto popupFor = [&](WorkplaceNode *node) {
+            tree()->selectNode(node);
+            Q_EMIT tree()->popupRequested(node, form_->mapToGlobal(QPoint(20, 20)));
+            QStringList shown;
+            for (QAction *action : popup->actions())
+                if (action->isVisible())
+                    shown << action->objectName();
+            popup->hide();
+            return shown;
+        };
+        const QStringList all { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
+            ActionIds::ProjectCleanup, ActionIds::ProjectAdd, ActionIds::ProjectRemove,
+            ActionIds::ProjectMain };
+        QCOMPARE(popupFor(project),
+            (QStringList { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
+                ActionIds::ProjectCleanup, ActionIds::ProjectAdd }));
+        QCOMPARE(popupFor(file), (QStringList { ActionIds::ProjectRemove, ActionIds::ProjectMain }));
+        QCOMPARE(popupFor(section), QStringList());
+
+        // With the section selected (after a pop-up that showed nothing) the
+        // menu holds everything; the commands act on its file and project.
+        QStringList held = projectCommands(true) + projectCommands(false);
+        held.sort();
+        QStringList sortedAll = all;
+        sortedAll.sort();
+        QCOMPARE(held, sortedAll);
+        QCOMPARE(projectCommands(false), QStringList { ActionIds::ProjectCleanup });
+        form_->action(ActionIds::ProjectMain)->trigger();
+        QCOMPARE(form_->MainFileOf(path(QStringLiteral("main.tex"))), path(QStringLiteral("main.tex")));
+        QVERIFY(project->data.Modified);
+
+        tree()->selectNode(workplaceRoot());
+        QCOMPARE(projectCommands(false), all);
+    }
+
+    void noMenuRepeatsAnAccelerator()
+    {
+        form_->RegisterFile(path(QStringLiteral("main.tex")));
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        Q_EMIT tree()->popupRequested(
+            Workplace::ProjectOf(active()->node), form_->mapToGlobal(QPoint(20, 20)));
+        form_->findChild<QMenu *>(QStringLiteral("AdvPopupWorkplace"))->hide();
+
+        QList<QWidget *> menus { form_->menuBar() };
+        for (QMenu *menu : form_->findChildren<QMenu *>())
+            menus << menu;
+        QVERIFY(menus.size() > 10);
+        for (QWidget *menu : std::as_const(menus)) {
+            QHash<QChar, QString> taken;
+            for (QAction *action : menu->actions()) {
+                const QChar key = acceleratorOf(action->text());
+                if (action->isSeparator() || !action->isVisible() || key.isNull())
+                    continue;
+                QVERIFY2(!taken.contains(key),
+                    qPrintable(menu->objectName() + QStringLiteral(": ") + action->text()
+                        + QStringLiteral(" and ") + taken.value(key)));
+                taken.insert(key, action->text());
+            }
+        }
+    }
+
+private:
+    WorkplaceNode *workplaceRoot() const { return form_->workplace()->root(); }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"
