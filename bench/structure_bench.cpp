@@ -2,7 +2,7 @@
 // what a rebuild costs the user-interface thread (the text snapshot and the
 // start of the scan), and how long closing the window waits for a running
 // scan to stop.
-#include "TThreadStructure.h"
+#include "workplace/TThreadStructure.h"
 
 #include <QCoreApplication>
 #include <QFile>

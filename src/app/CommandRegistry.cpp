@@ -1,4 +1,4 @@
-#include "CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 #include <QAction>
 #include <QCoreApplication>

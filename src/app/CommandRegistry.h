@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandContext.h"
-#include "CommandRules.h"
-#include "ShellCommands.h"
+#include "app/CommandRules.h"
+#include "app/ShellCommands.h"
+#include "base/CommandContext.h"
 
 #include <QAction>
 #include <QByteArray>

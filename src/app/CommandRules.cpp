@@ -1,6 +1,6 @@
-#include "CommandRules.h"
+#include "app/CommandRules.h"
 
-#include "ActionIds.h"
+#include "base/ActionIds.h"
 
 namespace CommandRules {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandContext.h"
+#include "base/CommandContext.h"
 
 #include <string_view>
 

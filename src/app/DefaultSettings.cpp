@@ -1,8 +1,8 @@
-#include "DefaultSettings.h"
+#include "app/DefaultSettings.h"
 
-#include "RegFile.h"
-#include "SettingsStore.h"
-#include "TLog.h"
+#include "base/SettingsStore.h"
+#include "base/TLog.h"
+#include "platform/RegFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ErrorFile.h"
+#include "app/ErrorFile.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

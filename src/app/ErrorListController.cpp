@@ -1,13 +1,13 @@
-#include "ErrorListController.h"
+#include "app/ErrorListController.h"
 
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "LogScanner.h"
-#include "OutputPane.h"
-#include "RunTarget.h"
-#include "TMDIChild.h"
-#include "TextFile.h"
-#include "WorkplaceLink.h"
+#include "app/OutputPane.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "editor/TextFile.h"
+#include "editor/WorkplaceLink.h"
+#include "runner/LogScanner.h"
+#include "runner/RunTarget.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ErrorList.h"
-#include "LogEntry.h"
-#include "RunTarget.h"
+#include "runner/ErrorList.h"
+#include "runner/LogEntry.h"
+#include "runner/RunTarget.h"
 
 #include <QObject>
 #include <QPointer>

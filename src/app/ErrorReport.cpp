@@ -1,7 +1,7 @@
-#include "ErrorReport.h"
+#include "app/ErrorReport.h"
 
-#include "ErrorFile.h"
-#include "TfrmExtendedError.h"
+#include "app/ErrorFile.h"
+#include "app/TfrmExtendedError.h"
 
 #include <QCoreApplication>
 #include <QObject>

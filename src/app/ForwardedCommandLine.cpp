@@ -1,6 +1,6 @@
-#include "ForwardedCommandLine.h"
+#include "app/ForwardedCommandLine.h"
 
-#include "TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace ForwardedCommandLine {
 

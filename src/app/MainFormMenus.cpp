@@ -1,14 +1,14 @@
 // The main window's menus and the shell's own commands.
-#include "ActionIds.h"
-#include "CommandRegistry.h"
-#include "TMainForm.h"
-#include "TSplash.h"
-#include "TTipDialog.h"
-#include "DocumentManager.h"
-#include "ErrorListController.h"
-#include "ShellCommands.h"
-#include "TMDIChild.h"
-#include "WorkplacePane.h"
+#include "app/CommandRegistry.h"
+#include "app/ErrorListController.h"
+#include "app/ShellCommands.h"
+#include "app/TMainForm.h"
+#include "app/TSplash.h"
+#include "app/TTipDialog.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "editor/DocumentManager.h"
+#include "editor/TMDIChild.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 // The main window's panes around the document area, and the reopen list.
-#include "ActionIds.h"
-#include "OutputPane.h"
-#include "TMainForm.h"
-#include "TLog.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "WorkplacePane.h"
+#include "app/OutputPane.h"
+#include "app/TMainForm.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "base/TLog.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The main window's part of the compile loop: the TeX menu's runs and the
 // error list of the output pane.
-#include "ActionIds.h"
-#include "CommandRegistry.h"
-#include "ErrorListController.h"
-#include "OutputPane.h"
-#include "TMainForm.h"
-#include "TeXDistribution.h"
-#include "ToolRunController.h"
-#include "Workplace.h"
+#include "app/CommandRegistry.h"
+#include "app/ErrorListController.h"
+#include "app/OutputPane.h"
+#include "app/TMainForm.h"
+#include "app/ToolRunController.h"
+#include "base/ActionIds.h"
+#include "runner/TeXDistribution.h"
+#include "workplace/Workplace.h"
 
 #include <QMenu>
 #include <QMessageBox>

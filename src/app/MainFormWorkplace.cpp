@@ -1,18 +1,18 @@
 // The main window's part of the workplace tree: the Project menu and the
 // tree's pop-up menu, the dialogs of the project commands, double-clicks
 // on nodes and the operations document windows call.
-#include "ActionIds.h"
-#include "CommandRegistry.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "ShellCommands.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
-#include "Workplace.h"
-#include "WorkplaceIcons.h"
-#include "WorkplaceLink.h"
-#include "WorkplacePane.h"
-#include "WorkplaceTreeView.h"
+#include "app/CommandRegistry.h"
+#include "app/ShellCommands.h"
+#include "app/TMainForm.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "editor/WorkplaceLink.h"
+#include "workplace/Workplace.h"
+#include "workplace/WorkplaceIcons.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
 #include <QApplication>

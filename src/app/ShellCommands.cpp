@@ -1,6 +1,6 @@
-#include "ShellCommands.h"
+#include "app/ShellCommands.h"
 
-#include "ActionIds.h"
+#include "base/ActionIds.h"
 
 #include <QtGlobal>
 

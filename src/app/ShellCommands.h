@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandRules.h"
+#include "app/CommandRules.h"
 
 #include <QChar>
 #include <QKeyCombination>

@@ -1,6 +1,6 @@
-#include "StallWatch.h"
+#include "app/StallWatch.h"
 
-#include "TLog.h"
+#include "base/TLog.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DocumentHost.h"
-#include "Options.h"
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
+#include "base/Options.h"
+#include "editor/DocumentHost.h"
 
 #include <QMainWindow>
 #include <QStringList>

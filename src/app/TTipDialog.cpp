@@ -1,4 +1,4 @@
-#include "TTipDialog.h"
+#include "app/TTipDialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "TfrmExtendedError.h"
+#include "app/TfrmExtendedError.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorReport.h"
+#include "app/ErrorReport.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "TfrmURLError.h"
+#include "app/TfrmURLError.h"
 
-#include "SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

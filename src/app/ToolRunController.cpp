@@ -1,15 +1,15 @@
-#include "ToolRunController.h"
+#include "app/ToolRunController.h"
 
-#include "CommandRegistry.h"
-#include "DocumentManager.h"
-#include "ErrorListController.h"
-#include "OutputPane.h"
-#include "ProgramRun.h"
-#include "SettingsStore.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
-#include "TeXMenuBuilder.h"
-#include "WorkplacePane.h"
+#include "app/CommandRegistry.h"
+#include "app/ErrorListController.h"
+#include "app/OutputPane.h"
+#include "app/TMainForm.h"
+#include "app/WorkplacePane.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/TMDIChild.h"
+#include "runner/ProgramRun.h"
+#include "runner/TeXMenuBuilder.h"
 
 #include <QMdiArea>
 

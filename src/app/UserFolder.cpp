@@ -1,6 +1,6 @@
-#include "UserFolder.h"
+#include "app/UserFolder.h"
 
-#include "TLog.h"
+#include "base/TLog.h"
 
 #include <QDir>
 #include <QFile>

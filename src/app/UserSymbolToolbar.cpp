@@ -1,4 +1,4 @@
-#include "UserSymbolToolbar.h"
+#include "app/UserSymbolToolbar.h"
 
 #include <QBitmap>
 #include <QDir>

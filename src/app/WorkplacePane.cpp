@@ -1,6 +1,6 @@
-#include "WorkplacePane.h"
+#include "app/WorkplacePane.h"
 
-#include "WorkplaceTreeView.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QCursor>
 #include <QEvent>

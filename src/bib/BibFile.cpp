@@ -1,4 +1,4 @@
-#include "BibFile.h"
+#include "bib/BibFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BibRecord.h"
-#include "BibTokenizer.h"
+#include "bib/BibRecord.h"
+#include "bib/BibTokenizer.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "BibRecord.h"
+#include "bib/BibRecord.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BibTokenizer.h"
+#include "bib/BibTokenizer.h"
 
 #include <QIODevice>
 

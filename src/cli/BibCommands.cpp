@@ -1,8 +1,8 @@
 // bib-read and bib-write: the BIB reader and writer without a window.
-#include "BibFile.h"
-#include "CliCommon.h"
-#include "Commands.h"
-#include "JsonString.h"
+#include "bib/BibFile.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/JsonString.h"
 
 #include <QFile>
 #include <QFileInfo>

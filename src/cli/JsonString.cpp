@@ -1,4 +1,4 @@
-#include "JsonString.h"
+#include "cli/JsonString.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // tavrel-cli outline: the sections and included files of a TeX document.
-#include "AppPaths.h"
-#include "CliCommon.h"
-#include "Commands.h"
-#include "JsonString.h"
-#include "StructureScan.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/JsonString.h"
+#include "platform/AppPaths.h"
+#include "workplace/StructureScan.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // tavrel-cli run-script: runs a VBScript file with a small Windows Script
 // Host stand-in: WScript.Echo, WScript.Quit, WScript.Arguments, MsgBox and
 // InputBox on the console.
-#include "CliCommon.h"
-#include "Commands.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
 
-#include "ScriptEngine.h"
+#include "vbscript/ScriptEngine.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -1,10 +1,10 @@
 // tavrel-cli scan-log FILE.log: the entries of a LaTeX or BibTeX log, one
 // JSON object per line, in scan order.
-#include "CliCommon.h"
-#include "Commands.h"
-#include "JsonString.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/JsonString.h"
 
-#include "LogScanner.h"
+#include "runner/LogScanner.h"
 
 #include <QFile>
 

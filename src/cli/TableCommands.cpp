@@ -1,9 +1,9 @@
 // table-write and table-read: the table wizard's LaTeX text without a window.
-#include "CliCommon.h"
-#include "Commands.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
 
-#include "TableJson.h"
-#include "TableText.h"
+#include "table/TableJson.h"
+#include "table/TableText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tavrel-cli: runs the text engines of Tavrel without a window.
-#include "CliCommon.h"
-#include "Commands.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
 
 #include <QCoreApplication>
 

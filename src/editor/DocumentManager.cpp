@@ -1,14 +1,14 @@
-#include "DocumentManager.h"
+#include "editor/DocumentManager.h"
 
-#include "ActionIds.h"
-#include "DocumentHost.h"
-#include "EditorAdapter.h"
-#include "Options.h"
-#include "TLog.h"
-#include "TMDIChild.h"
-#include "TextHelpers.h"
-#include "Workplace.h"
-#include "WorkplaceLink.h"
+#include "base/ActionIds.h"
+#include "base/Options.h"
+#include "base/TLog.h"
+#include "base/TextHelpers.h"
+#include "editor/DocumentHost.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "editor/WorkplaceLink.h"
+#include "workplace/Workplace.h"
 
 #include <QApplication>
 #include <QCloseEvent>

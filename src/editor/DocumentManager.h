@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CloseOutcome.h"
-#include "CommandContext.h"
+#include "base/CommandContext.h"
+#include "workplace/CloseOutcome.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "EditorAdapter.h"
+#include "editor/EditorAdapter.h"
 
-#include "EditorText.h"
+#include "editor/EditorText.h"
 
 // The QScintilla headers use the plain keywords "signals" and "slots",
 // which the project switches off (QT_NO_KEYWORDS).

@@ -1,6 +1,6 @@
-#include "TMDIChild.h"
+#include "editor/TMDIChild.h"
 
-#include "EditorAdapter.h"
+#include "editor/EditorAdapter.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TMyForm.h"
-#include "TextFile.h"
+#include "editor/TMyForm.h"
+#include "editor/TextFile.h"
 
 class EditorAdapter;
 class QTimer;

@@ -1,4 +1,4 @@
-#include "TextFile.h"
+#include "editor/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>

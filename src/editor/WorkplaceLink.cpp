@@ -1,11 +1,11 @@
-#include "WorkplaceLink.h"
+#include "editor/WorkplaceLink.h"
 
-#include "DocumentHost.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "Options.h"
-#include "TMDIChild.h"
-#include "TThreadStructure.h"
+#include "base/Options.h"
+#include "editor/DocumentHost.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "workplace/TThreadStructure.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Workplace.h"
+#include "workplace/Workplace.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "EscKeyFilter.h"
+#include "platform/EscKeyFilter.h"
 
-#include "EscState.h"
+#include "platform/EscState.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "EscState.h"
+#include "platform/EscState.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "InstanceChannel.h"
+#include "platform/InstanceChannel.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -1,4 +1,4 @@
-#include "BlgScanner.h"
+#include "runner/BlgScanner.h"
 
 #include <QByteArray>
 #include <QIODevice>

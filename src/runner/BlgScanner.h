@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogScanner.h"
+#include "runner/LogScanner.h"
 
 #include <QString>
 

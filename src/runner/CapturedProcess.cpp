@@ -1,7 +1,7 @@
-#include "CapturedProcess.h"
+#include "runner/CapturedProcess.h"
 
-#include "CommandLine.h"
-#include "ProgramKind.h"
+#include "runner/CommandLine.h"
+#include "runner/ProgramKind.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputDecoder.h"
+#include "runner/OutputDecoder.h"
 
 #include <QObject>
 #include <QPointer>

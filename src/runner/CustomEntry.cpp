@@ -1,4 +1,4 @@
-#include "CustomEntry.h"
+#include "runner/CustomEntry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogEntry.h"
+#include "runner/LogEntry.h"
 
 #include <QList>
 #include <QString>

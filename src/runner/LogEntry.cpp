@@ -1,6 +1,6 @@
-#include "LogEntry.h"
+#include "runner/LogEntry.h"
 
-#include "ByteSearch.h"
+#include "runner/ByteSearch.h"
 
 #include <algorithm>
 #include <array>

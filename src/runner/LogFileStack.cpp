@@ -1,4 +1,4 @@
-#include "LogFileStack.h"
+#include "runner/LogFileStack.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The stack of files a TeX log has open, innermost at the back, as the log
 // scanner keeps it. Only LogScanner.cpp uses it.
 
-#include "LogScanner.h"
+#include "runner/LogScanner.h"
 
 #include <QtGlobal>
 

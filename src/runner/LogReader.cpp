@@ -1,6 +1,6 @@
-#include "LogReader.h"
+#include "runner/LogReader.h"
 
-#include "ByteSearch.h"
+#include "runner/ByteSearch.h"
 
 #include <QIODevice>
 

@@ -1,10 +1,10 @@
-#include "LogScanner.h"
+#include "runner/LogScanner.h"
 
-#include "BlgScanner.h"
-#include "ByteSearch.h"
-#include "LogFileStack.h"
-#include "LogReader.h"
-#include "LogTokens.h"
+#include "runner/BlgScanner.h"
+#include "runner/ByteSearch.h"
+#include "runner/LogFileStack.h"
+#include "runner/LogReader.h"
+#include "runner/LogTokens.h"
 
 #include <QFile>
 #include <QFileDevice>

@@ -3,8 +3,8 @@
 // The pieces the log scanner reads its tokens with: the stop sets and the
 // buffer a token is collected in. Only LogScanner.cpp uses them.
 
-#include "ByteSearch.h"
-#include "LogScanner.h"
+#include "runner/ByteSearch.h"
+#include "runner/LogScanner.h"
 
 #include <QtGlobal>
 

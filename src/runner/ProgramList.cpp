@@ -1,7 +1,7 @@
-#include "ProgramList.h"
+#include "runner/ProgramList.h"
 
-#include "Settings.h"
-#include "SettingsStore.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomEntry.h"
+#include "runner/CustomEntry.h"
 
 #include <QKeyCombination>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "ProgramRun.h"
+#include "runner/ProgramRun.h"
 
-#include "CommandLine.h"
+#include "runner/CommandLine.h"
 
 ProgramRun::ProgramRun(QObject *parent) : QObject(parent), process_(new CapturedProcess(this))
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CapturedProcess.h"
-#include "CustomEntry.h"
-#include "RunTarget.h"
+#include "runner/CapturedProcess.h"
+#include "runner/CustomEntry.h"
+#include "runner/RunTarget.h"
 
 #include <QDateTime>
 #include <QObject>

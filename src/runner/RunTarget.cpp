@@ -1,4 +1,4 @@
-#include "RunTarget.h"
+#include "runner/RunTarget.h"
 
 #include <QDir>
 #include <QFileInfo>

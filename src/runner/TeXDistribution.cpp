@@ -1,6 +1,6 @@
-#include "TeXDistribution.h"
+#include "runner/TeXDistribution.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "TeXMenuBuilder.h"
+#include "runner/TeXMenuBuilder.h"
 
 #include <QAction>
 #include <QBitmap>

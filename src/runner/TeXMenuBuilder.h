@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramList.h"
+#include "runner/ProgramList.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "TableJson.h"
+#include "table/TableJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "TableModel.h"
+#include "table/TableModel.h"
 
 #include <QtGlobal>
 

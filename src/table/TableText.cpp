@@ -1,6 +1,6 @@
-#include "TableText.h"
+#include "table/TableText.h"
 
-#include "EscState.h"
+#include "platform/EscState.h"
 
 #include <QStringView>
 

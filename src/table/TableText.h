@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableModel.h"
+#include "table/TableModel.h"
 
 #include <QChar>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Access.h"
+#include "vbscript/Access.h"
 
-#include "Object.h"
-#include "ScriptError.h"
+#include "vbscript/Object.h"
+#include "vbscript/ScriptError.h"
 
 namespace vbs {
 

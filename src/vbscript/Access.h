@@ -3,7 +3,7 @@
 // Reading and writing through indices and default members, shared by the
 // expression nodes and the objects of the interpreter.
 
-#include "Variant.h"
+#include "vbscript/Variant.h"
 
 #include <vector>
 

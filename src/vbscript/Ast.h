@@ -5,7 +5,7 @@
 // nothing up by name in the common cases (locals, globals, class fields,
 // procedures, built-in functions).
 
-#include "Variant.h"
+#include "vbscript/Variant.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Calling script procedures: a frame from the frame stack, arguments bound
 // ByRef to the caller's storage where VBScript passes them so.
-#include "Runtime.h"
-#include "ScriptObjects.h"
+#include "vbscript/Runtime.h"
+#include "vbscript/ScriptObjects.h"
 
 namespace vbs {
 

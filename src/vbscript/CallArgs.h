@@ -3,7 +3,7 @@
 // Evaluating the arguments of a call site for callees that take values:
 // built-in functions and objects that are not script classes.
 
-#include "Runtime.h"
+#include "vbscript/Runtime.h"
 
 namespace vbs {
 

@@ -1,10 +1,10 @@
 // Compiling source units into a module: parsing, building classes, binding
 // names, adding the declarations to the module, and running the top-level
 // code; Execute and Eval inside a running frame.
-#include "Lexer.h"
-#include "Parser.h"
-#include "Resolver.h"
-#include "ScriptObjects.h"
+#include "vbscript/Lexer.h"
+#include "vbscript/Parser.h"
+#include "vbscript/Resolver.h"
+#include "vbscript/ScriptObjects.h"
 
 namespace vbs {
 

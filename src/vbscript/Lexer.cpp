@@ -1,6 +1,6 @@
-#include "Lexer.h"
+#include "vbscript/Lexer.h"
 
-#include "ScriptError.h"
+#include "vbscript/ScriptError.h"
 
 #include <QHash>
 

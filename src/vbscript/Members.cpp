@@ -1,10 +1,10 @@
 // Running member access (obj.name), indexing of results, operators, New and Me.
-#include "Access.h"
-#include "Builtins.h"
-#include "CallArgs.h"
-#include "Operators.h"
-#include "Runtime.h"
-#include "ScriptObjects.h"
+#include "vbscript/Access.h"
+#include "vbscript/CallArgs.h"
+#include "vbscript/Operators.h"
+#include "vbscript/Runtime.h"
+#include "vbscript/ScriptObjects.h"
+#include "vbscript/stdlib/Builtins.h"
 
 namespace vbs {
 

@@ -1,11 +1,11 @@
 // Running bare names: variables, array elements, calls of procedures,
 // methods of Me, built-in functions and names only known when they run.
-#include "Access.h"
-#include "Builtins.h"
-#include "CallArgs.h"
-#include "Runtime.h"
-#include "ScriptEngine.h"
-#include "ScriptObjects.h"
+#include "vbscript/Access.h"
+#include "vbscript/CallArgs.h"
+#include "vbscript/Runtime.h"
+#include "vbscript/ScriptEngine.h"
+#include "vbscript/ScriptObjects.h"
+#include "vbscript/stdlib/Builtins.h"
 
 namespace vbs {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Variant.h"
+#include "vbscript/Variant.h"
 
 #include <QString>
 

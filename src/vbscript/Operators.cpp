@@ -1,7 +1,7 @@
-#include "Operators.h"
+#include "vbscript/Operators.h"
 
-#include "Object.h"
-#include "ScriptError.h"
+#include "vbscript/Object.h"
+#include "vbscript/ScriptError.h"
 
 #include <atomic>
 #include <cmath>

@@ -3,8 +3,8 @@
 // VBScript's operators on Variants: result types, overflow promotion
 // (Integer to Long to Double), Null propagation and the errors they raise.
 
-#include "Ast.h"
-#include "Variant.h"
+#include "vbscript/Ast.h"
+#include "vbscript/Variant.h"
 
 namespace vbs {
 

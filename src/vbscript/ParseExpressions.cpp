@@ -1,6 +1,6 @@
 // Parsing expressions with VBScript's operator precedence, member access
 // and argument lists.
-#include "ParserImpl.h"
+#include "vbscript/ParserImpl.h"
 
 namespace vbs::parsing {
 

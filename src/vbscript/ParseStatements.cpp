@@ -1,5 +1,5 @@
 // Parsing statements: assignments and calls, control flow, ReDim, On Error.
-#include "ParserImpl.h"
+#include "vbscript/ParserImpl.h"
 
 namespace vbs::parsing {
 

@@ -1,7 +1,7 @@
 // Recursive-descent parser for VBScript: units, declarations, procedures
 // and classes. Builds the tree of Ast.h and the declaration lists of each
 // procedure; names are bound later by the resolver.
-#include "ParserImpl.h"
+#include "vbscript/ParserImpl.h"
 
 namespace vbs {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime.h"
+#include "vbscript/Runtime.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // The parser's internals, shared by Parser.cpp (units and declarations),
 // ParseStatements.cpp and ParseExpressions.cpp.
 
-#include "Lexer.h"
-#include "Parser.h"
+#include "vbscript/Lexer.h"
+#include "vbscript/Parser.h"
 
 namespace vbs::parsing {
 

@@ -1,6 +1,6 @@
-#include "Resolver.h"
+#include "vbscript/Resolver.h"
 
-#include "Builtins.h"
+#include "vbscript/stdlib/Builtins.h"
 
 namespace vbs {
 

@@ -1,7 +1,7 @@
-#include "Runtime.h"
+#include "vbscript/Runtime.h"
 
-#include "BuiltinSupport.h"
-#include "ScriptObjects.h"
+#include "vbscript/ScriptObjects.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 namespace vbs {
 

@@ -3,9 +3,9 @@
 // The interpreter's run-time structures: compiled procedures and classes,
 // module symbol tables, call frames and the interpreter state they share.
 
-#include "Ast.h"
-#include "Object.h"
-#include "ScriptError.h"
+#include "vbscript/Ast.h"
+#include "vbscript/Object.h"
+#include "vbscript/ScriptError.h"
 
 #include <QHash>
 #include <QString>

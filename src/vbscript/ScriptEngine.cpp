@@ -1,8 +1,8 @@
-#include "ScriptEngine.h"
+#include "vbscript/ScriptEngine.h"
 
-#include "Operators.h"
-#include "Runtime.h"
-#include "ScriptObjects.h"
+#include "vbscript/Operators.h"
+#include "vbscript/Runtime.h"
+#include "vbscript/ScriptObjects.h"
 
 #include <exception>
 #include <new>

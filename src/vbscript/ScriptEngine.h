@@ -13,9 +13,9 @@
 // number, description (the text to show), line and column, and
 // `compilation` for syntax errors (nothing of that code was added).
 
-#include "Object.h"
-#include "ScriptError.h"
-#include "Variant.h"
+#include "vbscript/Object.h"
+#include "vbscript/ScriptError.h"
+#include "vbscript/Variant.h"
 
 #include <QString>
 #include <QStringList>

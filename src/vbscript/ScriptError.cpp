@@ -1,4 +1,4 @@
-#include "ScriptError.h"
+#include "vbscript/ScriptError.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "ScriptObjects.h"
+#include "vbscript/ScriptObjects.h"
 
-#include "Access.h"
+#include "vbscript/Access.h"
 
 namespace vbs {
 

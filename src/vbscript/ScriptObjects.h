@@ -3,7 +3,7 @@
 // The objects the interpreter itself provides: instances of script
 // classes, the Err object and the function references GetRef returns.
 
-#include "Runtime.h"
+#include "vbscript/Runtime.h"
 
 namespace vbs {
 

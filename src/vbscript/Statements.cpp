@@ -1,10 +1,10 @@
 // Running statements: blocks with On Error Resume Next, control flow,
 // assignments, ReDim and Erase.
-#include "Access.h"
-#include "Builtins.h"
-#include "Operators.h"
-#include "Runtime.h"
-#include "ScriptObjects.h"
+#include "vbscript/Access.h"
+#include "vbscript/Operators.h"
+#include "vbscript/Runtime.h"
+#include "vbscript/ScriptObjects.h"
+#include "vbscript/stdlib/Builtins.h"
 
 namespace vbs {
 

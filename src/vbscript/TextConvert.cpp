@@ -1,9 +1,9 @@
 // Numbers and dates to and from text, as VBScript's conversions read and
 // print them. The locale is QLocale(); the C locale counts as US English,
 // the setting VBScript scripts are most often written for.
-#include "Variant.h"
+#include "vbscript/Variant.h"
 
-#include "DateSupport.h"
+#include "vbscript/stdlib/DateSupport.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "Variant.h"
+#include "vbscript/Variant.h"
 
-#include "Object.h"
-#include "ScriptError.h"
+#include "vbscript/Object.h"
+#include "vbscript/ScriptError.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "ProjectFile.h"
+#include "workplace/ProjectFile.h"
 
 #include <QHash>
 #include <QStringConverter>

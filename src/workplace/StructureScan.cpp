@@ -1,4 +1,4 @@
-#include "StructureScan.h"
+#include "workplace/StructureScan.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "TThreadStructure.h"
+#include "workplace/TThreadStructure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StructureScan.h"
+#include "workplace/StructureScan.h"
 
 #include <QByteArray>
 #include <QObject>

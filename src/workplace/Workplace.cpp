@@ -1,8 +1,8 @@
-#include "Workplace.h"
+#include "workplace/Workplace.h"
 
-#include "ProjectFile.h"
-#include "TLog.h"
-#include "TextHelpers.h"
+#include "base/TLog.h"
+#include "base/TextHelpers.h"
+#include "workplace/ProjectFile.h"
 
 #include <QDir>
 #include <QFile>

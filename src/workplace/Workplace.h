@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CloseOutcome.h"
-#include "CommandContext.h"
-#include "StructureScan.h"
-#include "WorkplaceModel.h"
+#include "base/CommandContext.h"
+#include "workplace/CloseOutcome.h"
+#include "workplace/StructureScan.h"
+#include "workplace/WorkplaceModel.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "WorkplaceIcons.h"
+#include "workplace/WorkplaceIcons.h"
 
-#include "Workplace.h"
+#include "workplace/Workplace.h"
 
 #include <QApplication>
 #include <QMimeDatabase>

@@ -1,4 +1,4 @@
-#include "WorkplaceModel.h"
+#include "workplace/WorkplaceModel.h"
 
 #include <QCollator>
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkplaceNode.h"
+#include "workplace/WorkplaceNode.h"
 
 #include <QAbstractItemModel>
 

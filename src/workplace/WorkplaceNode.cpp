@@ -1,4 +1,4 @@
-#include "WorkplaceNode.h"
+#include "workplace/WorkplaceNode.h"
 
 WorkplaceNode::WorkplaceNode(WorkplaceNode *parent, const QString &caption_, int image_, const TStructureData &data_)
     : caption(caption_), image(image_), data(data_), parent_(parent)

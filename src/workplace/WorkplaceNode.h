@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BibRecord.h"
+#include "bib/BibRecord.h"
 
 #include <QString>
 

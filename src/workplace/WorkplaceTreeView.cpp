@@ -1,6 +1,6 @@
-#include "WorkplaceTreeView.h"
+#include "workplace/WorkplaceTreeView.h"
 
-#include "WorkplaceModel.h"
+#include "workplace/WorkplaceModel.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

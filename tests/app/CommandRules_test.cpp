@@ -1,8 +1,8 @@
 // The enabled rules of the main window's commands against one context, the
 // tree pop-up's choice of commands, and the consistency of the menu tables.
-#include "ActionIds.h"
-#include "CommandRules.h"
-#include "ShellCommands.h"
+#include "app/CommandRules.h"
+#include "app/ShellCommands.h"
+#include "base/ActionIds.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "DefaultSettings.h"
-#include "RegFile.h"
-#include "Settings.h"
-#include "SettingsStore.h"
+#include "app/DefaultSettings.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "platform/RegFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ErrorFile.h"
+#include "app/ErrorFile.h"
 
 #include <QFile>
 #include <QLocale>

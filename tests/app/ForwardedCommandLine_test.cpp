@@ -1,4 +1,4 @@
-#include "ForwardedCommandLine.h"
+#include "app/ForwardedCommandLine.h"
 
 #include "QtPrinters.h"
 

@@ -2,19 +2,20 @@
 // asked for fails: the close stops at that window, which keeps its text and
 // its changes, and the failure is reported once. Each path also once with
 // the save succeeding, to show that the close still happens.
-#include "ActionIds.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "ErrorReport.h"
-#include "SettingsStore.h"
-#include "TApplication.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestEnvironment.h"
-#include "TfrmExtendedError.h"
-#include "Workplace.h"
-#include "WorkplacePane.h"
-#include "WorkplaceTreeView.h"
+#include "app/ErrorReport.h"
+#include "app/TApplication.h"
+#include "app/TMainForm.h"
+#include "app/TfrmExtendedError.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "workplace/Workplace.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
 #include <QDir>
@@ -102,8 +103,8 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
@@ -273,12 +274,12 @@ private Q_SLOTS:
                 QCOMPARE(form_->documentTabs()->count(), 0);
                 QVERIFY(readFile(projectFile).startsWith("Thesis\r\n"));
                 // The quit that follows closes without a second round.
-                const QStringList reopen = SettingsStore().readList(QStringLiteral("OpenFile"));
+                const QStringList reopen = SettingsStore().read(Settings::OpenFile);
                 QVERIFY(reopen.contains(files[QStringLiteral("bad.tex")]));
                 const qsizetype asked = questions_.size();
                 QVERIFY(form_->close());
                 QCOMPARE(questions_.size(), asked);
-                QCOMPARE(SettingsStore().readList(QStringLiteral("OpenFile")), reopen);
+                QCOMPARE(SettingsStore().read(Settings::OpenFile), reopen);
             }
             return;
         }

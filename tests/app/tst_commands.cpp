@@ -2,19 +2,20 @@
 // disables and gives back, Undo after a save, the Project menu with any
 // tree selection beside the tree's pop-up, and the accelerators of every
 // menu.
-#include "ActionIds.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "SettingsStore.h"
-#include "ShellCommands.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestEnvironment.h"
-#include "ToolRunController.h"
-#include "Workplace.h"
-#include "WorkplaceNode.h"
-#include "WorkplacePane.h"
-#include "WorkplaceTreeView.h"
+#include "app/ShellCommands.h"
+#include "app/TMainForm.h"
+#include "app/ToolRunController.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "workplace/Workplace.h"
+#include "workplace/WorkplaceNode.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,10 +71,10 @@ private Q_SLOTS:
     {
         env_ = std::make_unique<TestEnvironment>();
         SettingsStore store;
-        store.writeBool(QStringLiteral("StartFirstTime"), false);
-        store.writeBool(QStringLiteral("ShowTips"), false);
-        store.writeString(QStringLiteral("TeXProgsName1"), QStringLiteral("Write log"));
-        store.writeString(QStringLiteral("TeXProgsCommand1"), QStringLiteral("sh -c \"echo Run. > %f.log\""));
+        store.write(Settings::StartFirstTime, false);
+        store.write(Settings::ShowTips, false);
+        store.write(Settings::TeXProgsName, {QStringLiteral("Write log")});
+        store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("sh -c \"echo Run. > %f.log\""));
         writeFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Struct.txt"),
             "\\chapter\r\n\\section\r\n");
         writeFile(path(QStringLiteral("main.tex")),

@@ -1,17 +1,17 @@
 // The compile loop through the main window with the real pdflatex: run,
 // output while it runs, the error list, the jump to the line, and typed
 // input reaching a program that waits for it.
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "ErrorListController.h"
-#include "OutputPane.h"
-#include "ProgramRun.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestEnvironment.h"
-#include "ToolRunController.h"
+#include "app/ErrorListController.h"
+#include "app/OutputPane.h"
+#include "app/TMainForm.h"
+#include "app/ToolRunController.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "runner/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Document windows through the main window: open, new, save, close, the tab
 // row and the enabling of the commands.
-#include "ActionIds.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "Settings.h"
-#include "SettingsStore.h"
 #include "TestEnvironment.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
+#include "app/TMainForm.h"
+#include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
 
 #include <QAction>
 #include <QDir>

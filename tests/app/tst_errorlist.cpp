@@ -2,20 +2,20 @@
 // Log File and Errors on the main file's log from an included chapter,
 // their enabling before and after a run, the log's decoding, a log that
 // cannot be opened, and the sort indicator of the list.
-#include "ActionIds.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "ErrorListController.h"
-#include "OutputPane.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestEnvironment.h"
-#include "ToolRunController.h"
-#include "WorkplaceNode.h"
-#include "WorkplacePane.h"
-#include "WorkplaceTreeView.h"
+#include "app/ErrorListController.h"
+#include "app/OutputPane.h"
+#include "app/TMainForm.h"
+#include "app/ToolRunController.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "workplace/WorkplaceNode.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,13 +1,13 @@
 // Errors that escape an event handler reach the report; the report's
 // dialog and the hint dialog do what their buttons say.
-#include "ErrorFile.h"
-#include "ErrorReport.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "TApplication.h"
 #include "TestEnvironment.h"
-#include "TfrmExtendedError.h"
-#include "TfrmURLError.h"
+#include "app/ErrorFile.h"
+#include "app/ErrorReport.h"
+#include "app/TApplication.h"
+#include "app/TfrmExtendedError.h"
+#include "app/TfrmURLError.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QClipboard>

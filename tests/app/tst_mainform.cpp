@@ -1,15 +1,15 @@
 // The main window's start and close, the hand-over rule and inverse search.
-#include "ForwardedCommandLine.h"
-#include "Settings.h"
-#include "SettingsStore.h"
 #include "TestEnvironment.h"
-#include "TLog.h"
-#include "TMainForm.h"
-#include "UserSymbolToolbar.h"
-#include "WorkplacePane.h"
-#include "WorkplaceTreeView.h"
-#include "ActionIds.h"
-#include "DocumentManager.h"
+#include "app/ForwardedCommandLine.h"
+#include "app/TMainForm.h"
+#include "app/UserSymbolToolbar.h"
+#include "app/WorkplacePane.h"
+#include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "base/TLog.h"
+#include "editor/DocumentManager.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // Starts of the real program: the first one ever, and a second one that
 // hands its command line to a running main window or starts in full when
 // that window declines.
-#include "InstanceChannel.h"
-#include "Settings.h"
-#include "SettingsStore.h"
 #include "TestEnvironment.h"
-#include "TLog.h"
-#include "TMainForm.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "TMDIChild.h"
+#include "app/TMainForm.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "base/TLog.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "platform/InstanceChannel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 // The workplace tree in the main window: outlines of open documents,
 // double-clicks on nodes, included files that open at their node and come
 // back there after a restart, Save As and documents whose node goes.
-#include "AppPaths.h"
-#include "DocumentManager.h"
-#include "EditorAdapter.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "TMDIChild.h"
-#include "TMainForm.h"
 #include "TestEnvironment.h"
-#include "Workplace.h"
-#include "WorkplacePane.h"
-#include "WorkplaceTreeView.h"
+#include "app/TMainForm.h"
+#include "app/WorkplacePane.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+#include "platform/AppPaths.h"
+#include "workplace/Workplace.h"
+#include "workplace/WorkplaceTreeView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BibFile.h"
 #include "QtPrinters.h"
+#include "bib/BibFile.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Reading and writing documents: encodings, line ends, soft line breaks and
 // writes that fail without harming the old file.
-#include "TextFile.h"
+#include "editor/TextFile.h"
 
 #include "QtPrinters.h"
 

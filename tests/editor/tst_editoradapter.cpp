@@ -1,8 +1,8 @@
 // The editor control in the program's counting: character offsets with a
 // line break as one character, rows from 1, and the notifications the
 // document window relies on.
-#include "EditorAdapter.h"
 #include "TestEnvironment.h"
+#include "editor/EditorAdapter.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -11,7 +11,7 @@
 //   may leave two blanks that the next one shrinks. A value that ran to the
 //   end of the input with brackets still open cannot be closed again.)
 #include "TrickleDevice.h"
-#include "BibFile.h"
+#include "bib/BibFile.h"
 
 #include <QBuffer>
 #include <QIODevice>

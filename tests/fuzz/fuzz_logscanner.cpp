@@ -3,9 +3,9 @@
 // a few bytes (so breaks and tokens straddle every boundary) it must give
 // the same entries and counts as read whole; and the reader gives the same
 // bytes when it reads ahead on its own thread.
-#include "LogReader.h"
-#include "LogScanner.h"
 #include "TrickleDevice.h"
+#include "runner/LogReader.h"
+#include "runner/LogScanner.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -4,7 +4,7 @@
 // document is raw UTF-16, else UTF-8. Besides not crashing or hanging, the scan must
 // give the same entries when the text comes in pieces, stop with a prefix of
 // them when aborted, and build a well-formed tree.
-#include "StructureScan.h"
+#include "workplace/StructureScan.h"
 
 #include <QString>
 #include <QStringList>

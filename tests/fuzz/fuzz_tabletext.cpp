@@ -2,8 +2,8 @@
 // the table written for its model reads back to a model that is written as
 // the same text again, with either decimal separator. Any JSON model that is
 // accepted must be written and its text read without fault.
-#include "TableJson.h"
-#include "TableText.h"
+#include "table/TableJson.h"
+#include "table/TableText.h"
 
 #include <QByteArray>
 #include <QString>

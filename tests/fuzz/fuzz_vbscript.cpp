@@ -2,7 +2,7 @@
 // under a step limit, then every procedure it defined. Errors are expected;
 // crashes, leaks, hangs and memory faults are not. Scripts get no files:
 // CreateObject("Scripting.FileSystemObject") gives an object without members.
-#include "ScriptEngine.h"
+#include "vbscript/ScriptEngine.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "BlgScanner.h"
+#include "runner/BlgScanner.h"
 
 #include "FailingDevice.h"
 #include "QtPrinters.h"

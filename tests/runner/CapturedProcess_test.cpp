@@ -1,7 +1,7 @@
-#include "CapturedProcess.h"
+#include "runner/CapturedProcess.h"
 
-#include "CommandLine.h"
 #include "QtPrinters.h"
+#include "runner/CommandLine.h"
 
 #include <QDir>
 #include <QElapsedTimer>

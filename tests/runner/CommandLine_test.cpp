@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "runner/CommandLine.h"
 
 #include "QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "ErrorList.h"
+#include "runner/ErrorList.h"
 
 #include "QtPrinters.h"
 

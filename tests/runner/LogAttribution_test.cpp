@@ -4,8 +4,8 @@
 // the ordinary log of the same document must place each error there, and
 // each undefined reference or citation at a line that names its key.
 
-#include "LogReader.h"
-#include "LogScanner.h"
+#include "runner/LogReader.h"
+#include "runner/LogScanner.h"
 
 #include <QBuffer>
 #include <QDir>

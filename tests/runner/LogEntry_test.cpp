@@ -1,4 +1,4 @@
-#include "LogEntry.h"
+#include "runner/LogEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LogReader.h"
+#include "runner/LogReader.h"
 
 #include "FailingDevice.h"
 

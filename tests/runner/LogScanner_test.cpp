@@ -1,4 +1,4 @@
-#include "LogScanner.h"
+#include "runner/LogScanner.h"
 
 #include "FailingDevice.h"
 #include "QtPrinters.h"

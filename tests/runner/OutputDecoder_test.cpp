@@ -1,4 +1,4 @@
-#include "OutputDecoder.h"
+#include "runner/OutputDecoder.h"
 
 #include "QtPrinters.h"
 

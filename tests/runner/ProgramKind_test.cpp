@@ -1,4 +1,4 @@
-#include "ProgramKind.h"
+#include "runner/ProgramKind.h"
 
 #include "QtPrinters.h"
 

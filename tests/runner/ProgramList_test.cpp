@@ -1,8 +1,8 @@
-#include "ProgramList.h"
+#include "runner/ProgramList.h"
 
-#include "DefaultSettings.h"
 #include "QtPrinters.h"
-#include "SettingsStore.h"
+#include "app/DefaultSettings.h"
+#include "base/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "ProgramRun.h"
+#include "runner/ProgramRun.h"
 
-#include "DefaultSettings.h"
-#include "ErrorList.h"
-#include "LogScanner.h"
-#include "ProgramList.h"
 #include "QtPrinters.h"
-#include "SettingsStore.h"
-#include "TeXDistribution.h"
+#include "app/DefaultSettings.h"
+#include "base/SettingsStore.h"
+#include "runner/ErrorList.h"
+#include "runner/LogScanner.h"
+#include "runner/ProgramList.h"
+#include "runner/TeXDistribution.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "TeXDistribution.h"
+#include "runner/TeXDistribution.h"
 
 #include "QtPrinters.h"
 

@@ -1,8 +1,8 @@
 // The program list's actions in the TeX menu, the toolbar and the hidden
 // holder whose shortcuts work while another widget has the focus.
-#include "ProgramList.h"
-#include "TeXMenuBuilder.h"
 #include "TestEnvironment.h"
+#include "runner/ProgramList.h"
+#include "runner/TeXMenuBuilder.h"
 
 #include <QAction>
 #include <QLineEdit>

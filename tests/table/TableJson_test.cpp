@@ -1,4 +1,4 @@
-#include "TableJson.h"
+#include "table/TableJson.h"
 
 #include "QtPrinters.h"
 #include "TableTestSupport.h"

@@ -1,6 +1,6 @@
 // Generated tables go through pdflatex without errors. Needs no package
 // beyond the LaTeX kernel; skipped where pdflatex is not installed.
-#include "TableText.h"
+#include "table/TableText.h"
 
 #include "TableTestSupport.h"
 

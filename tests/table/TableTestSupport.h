@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TableJson.h"
-#include "TableModel.h"
+#include "table/TableJson.h"
+#include "table/TableModel.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
-#include "TableText.h"
+#include "table/TableText.h"
 
-#include "EscState.h"
 #include "QtPrinters.h"
 #include "TableTestSupport.h"
+#include "platform/EscState.h"
 
 #include <gtest/gtest.h>
 

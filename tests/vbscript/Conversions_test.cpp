@@ -1,7 +1,7 @@
 // Conversions: how values print (CStr), numeric strings, rounding, ranges.
 #include "ScriptTable.h"
 
-#include "Variant.h"
+#include "vbscript/Variant.h"
 
 namespace {
 

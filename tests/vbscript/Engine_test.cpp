@@ -1,6 +1,6 @@
 // The host interface: named items, modules, Run, procedures, Reset,
 // limits, and what the host answers (MsgBox, InputBox, CreateObject).
-#include "ScriptEngine.h"
+#include "vbscript/ScriptEngine.h"
 
 #include "QtPrinters.h"
 

@@ -1,6 +1,6 @@
 #include "ScriptRunner.h"
 
-#include "ScriptEngine.h"
+#include "vbscript/ScriptEngine.h"
 
 #include <QStringList>
 

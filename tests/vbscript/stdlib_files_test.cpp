@@ -1,7 +1,7 @@
 // Scripting.FileSystemObject and TextStream on a temporary folder.
 #include "stdlib_support.h"
 
-#include "Object.h"
+#include "vbscript/Object.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // functions as the "Tavrel" object does.
 #include "stdlib_support.h"
 
-#include "ScriptEngine.h"
+#include "vbscript/ScriptEngine.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // interpreter drives them.
 #include "stdlib_support.h"
 
-#include "Object.h"
+#include "vbscript/Object.h"
 
 using namespace stdlibtest;
 using vbs::InvokeKind;

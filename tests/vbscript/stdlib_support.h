@@ -4,9 +4,9 @@
 // their results as "TypeName value" text, so a table row states the value
 // and its subtype at once: "Long 3", "String ab", "Null", "error 5".
 
-#include "BuiltinSupport.h"
-#include "ScriptError.h"
-#include "Variant.h"
+#include "vbscript/ScriptError.h"
+#include "vbscript/Variant.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 #include "QtPrinters.h"
 

@@ -1,6 +1,6 @@
 // The background outline scanner: entries come back in order on the
 // caller's thread, and nothing of an aborted or superseded scan arrives.
-#include "TThreadStructure.h"
+#include "workplace/TThreadStructure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Projects of the workplace tree: implicit projects, project files, main
 // files, drag and drop, closing, and the outline below a document.
-#include "ProjectFile.h"
 #include "QtPrinters.h"
-#include "Workplace.h"
+#include "workplace/ProjectFile.h"
+#include "workplace/Workplace.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // Shared helpers of the standard library: reading arguments the way
 // VBScript's functions do, and the tables the function families register.
 
-#include "Builtins.h"
-#include "ScriptError.h"
-#include "Variant.h"
+#include "vbscript/ScriptError.h"
+#include "vbscript/Variant.h"
+#include "vbscript/stdlib/Builtins.h"
 
 #include <QLatin1StringView>
 #include <QString>

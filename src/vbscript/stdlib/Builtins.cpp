@@ -1,11 +1,11 @@
 // The registry of the standard library: one lookup table over the function
 // families, the constants, and the factories of the built-in objects.
-#include "Builtins.h"
+#include "vbscript/stdlib/Builtins.h"
 
-#include "BuiltinSupport.h"
-#include "Dictionary.h"
-#include "FileSystem.h"
-#include "RegExp.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
+#include "vbscript/stdlib/Dictionary.h"
+#include "vbscript/stdlib/FileSystem.h"
+#include "vbscript/stdlib/RegExp.h"
 
 #include <QTime>
 

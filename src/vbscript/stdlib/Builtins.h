@@ -5,8 +5,8 @@
 // up here; everything in this folder needs only Variant, ScriptError and
 // Object.
 
-#include "Object.h"
-#include "Variant.h"
+#include "vbscript/Object.h"
+#include "vbscript/Variant.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // Conversions: CBool .. CStr, and Fix, Int and Round, which keep the
 // number's subtype as VBScript does.
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 #include <cfloat>
 #include <cmath>

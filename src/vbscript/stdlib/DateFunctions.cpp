@@ -1,7 +1,7 @@
 // Date and time functions: Now .. Timer, DateAdd, DateDiff, DatePart,
 // DateSerial, MonthName, FormatDateTime.
-#include "BuiltinSupport.h"
-#include "DateSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
+#include "vbscript/stdlib/DateSupport.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "DateSupport.h"
+#include "vbscript/stdlib/DateSupport.h"
 
-#include "ScriptError.h"
-#include "Variant.h"
+#include "vbscript/ScriptError.h"
+#include "vbscript/Variant.h"
 
 #include <QDate>
 #include <QTime>

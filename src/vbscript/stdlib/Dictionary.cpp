@@ -1,6 +1,6 @@
-#include "Dictionary.h"
+#include "vbscript/stdlib/Dictionary.h"
 
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 #include <QHash>
 

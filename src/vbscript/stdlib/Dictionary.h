@@ -5,7 +5,7 @@
 // (with CompareMode vbTextCompare ignoring case) apart from numbers, objects
 // by identity.
 
-#include "Object.h"
+#include "vbscript/Object.h"
 
 #include <QString>
 

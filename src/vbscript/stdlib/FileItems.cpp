@@ -1,8 +1,8 @@
 // File and Folder objects and the Files and SubFolders collections.
-#include "FileSystem.h"
+#include "vbscript/stdlib/FileSystem.h"
 
-#include "BuiltinSupport.h"
-#include "FilePaths.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
+#include "vbscript/stdlib/FilePaths.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
-#include "FilePaths.h"
+#include "vbscript/stdlib/FilePaths.h"
 
-#include "DateSupport.h"
-#include "ScriptError.h"
+#include "vbscript/ScriptError.h"
+#include "vbscript/stdlib/DateSupport.h"
 
 #include <QDateTime>
 #include <QDir>

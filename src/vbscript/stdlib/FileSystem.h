@@ -6,7 +6,7 @@
 // shell. Errors carry VBScript's numbers: 53 file not found, 58 file
 // already exists, 70 permission denied, 76 path not found.
 
-#include "Object.h"
+#include "vbscript/Object.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 // FormatNumber, FormatPercent and FormatCurrency. They round halves away
 // from zero and use the locale's separators (the C locale as US English).
-#include "BuiltinSupport.h"
-#include "DateSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
+#include "vbscript/stdlib/DateSupport.h"
 
 #include <cmath>
 

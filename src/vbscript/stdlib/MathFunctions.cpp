@@ -1,5 +1,5 @@
 // Mathematical functions and Rnd.
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
-#include "RegExp.h"
+#include "vbscript/stdlib/RegExp.h"
 
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 namespace vbs {
 

@@ -4,7 +4,7 @@
 // on QRegularExpression. Patterns are JScript's syntax; translatePattern
 // turns the parts where PCRE differs into their PCRE form.
 
-#include "Object.h"
+#include "vbscript/Object.h"
 
 #include <QRegularExpression>
 #include <QString>

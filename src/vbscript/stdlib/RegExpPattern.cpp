@@ -2,7 +2,7 @@
 // anchors know four line terminators, "$" outside Multiline matches only at
 // the very end, "[]" and "[^]" are valid, \uXXXX and \v exist, and an
 // unknown escape such as \y stands for the letter itself.
-#include "RegExp.h"
+#include "vbscript/stdlib/RegExp.h"
 
 namespace vbs {
 

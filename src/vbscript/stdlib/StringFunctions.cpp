@@ -1,7 +1,7 @@
 // String functions: Len, Left, Mid, InStr, Replace, Split, Chr, Hex, ...
 // Null in the text argument gives Null where VBScript does so; Null in a
 // number argument is error 94.
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // TextStream: reading, writing and appending text files.
-#include "FileSystem.h"
+#include "vbscript/stdlib/FileSystem.h"
 
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Type tests (IsArray .. TypeName), the array functions Array, UBound and
 // LBound, and the ScriptEngine functions.
-#include "BuiltinSupport.h"
+#include "vbscript/stdlib/BuiltinSupport.h"
 
-#include "Object.h"
+#include "vbscript/Object.h"
 
 namespace vbs {
 

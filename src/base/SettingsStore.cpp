@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "base/SettingsStore.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QSettings>
 

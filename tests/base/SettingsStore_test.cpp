@@ -1,5 +1,5 @@
-#include "Settings.h"
-#include "SettingsStore.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DeclaredList,
 // A value declared without a row in the tables above would go unchecked.
 TEST(DeclaredSettings, everyDeclarationHasARowInTheTables)
 {
-    QFile header(QStringLiteral(TAVREL_SOURCE_DIR "/src/app/Settings.h"));
+    QFile header(QStringLiteral(TAVREL_SOURCE_DIR "/src/base/Settings.h"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
     const QRegularExpression declaration(QStringLiteral(R"re(Setting(?:<\w+>)?\s+\w+\{"(\w+)")re"));
     std::set<QString> declaredKeys;

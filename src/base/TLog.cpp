@@ -1,4 +1,4 @@
-#include "TLog.h"
+#include "base/TLog.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Setting.h"
+#include "base/Setting.h"
 
 // Every value of the settings section, with its type and its default when
 // missing. The names are what the INI file (and the registry key on

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Setting.h"
+#include "base/Setting.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Options.h"
+#include "base/Options.h"
 
-#include "SettingsStore.h"
+#include "base/SettingsStore.h"
 
 void Options::load(const SettingsStore &store)
 {

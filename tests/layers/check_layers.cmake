@@ -1,0 +1,58 @@
+# Fails when a folder under src/ includes a header of a folder it must not
+# reach, so dependencies keep pointing down: the foundation below the
+# engines, the engines below the windows, the programs on top.
+#   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.20)
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+# folder: the folders it must not include
+set(rules
+  "platform: base vbscript table bib runner workplace editor app cli"
+  "base: vbscript table bib runner workplace editor app cli"
+  "vbscript: table bib runner workplace editor app cli"
+  "table: vbscript bib runner workplace editor app cli"
+  "bib: vbscript table runner workplace editor app cli"
+  "runner: vbscript table bib workplace editor app cli"
+  "workplace: vbscript table runner editor app cli"
+  "editor: app cli"
+  "app: cli"
+  "cli: app editor"
+)
+
+set(violations "")
+foreach(rule IN LISTS rules)
+  string(REGEX REPLACE ":.*" "" folder "${rule}")
+  string(REGEX REPLACE "^[^:]*: " "" forbidden "${rule}")
+  separate_arguments(forbidden)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      string(REGEX MATCH "^[^/]+" reached "${header}")
+      if(reached IN_LIST forbidden)
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        string(APPEND violations "  ${shown} includes ${header} (${folder} must not reach ${reached})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# Every include of a header under src/ names its folder, so the check sees it.
+file(GLOB_RECURSE all "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source IN LISTS all)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^/\"]+\\.h\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    file(GLOB_RECURSE owners "${SOURCE_DIR}/*/${header}")
+    if(owners)
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+      string(APPEND violations "  ${shown} includes ${header} without its folder\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Includes that break the layering:\n${violations}")
+endif()
+message(STATUS "layers: every include points down")
