@@ -130,7 +130,7 @@ void WorkplaceLink::rehome()
             node = workplace_->AddDocumentToWorkplace(window->MyFilename());
         window->node = node;
         placed = true;
-        if (auto *child = qobject_cast<TMDIChild *>(window.data()); child && node->childCount() == 0)
+        if (auto *child = qobject_cast<TMDIChild *>(window.data()); child && hasOutline(child) && node->childCount() == 0)
             RebuildStructure(child);
     }
     if (placed)
