@@ -164,7 +164,8 @@ void TMainForm::ReleaseDocumentNode(TMyForm *window)
 {
     // The window lets go of its node first, so that removing the node does
     // not count the window as left without one.
-    WorkplaceNode *node = std::exchange(window->node, nullptr);
+    WorkplaceNode *node = window->node();
+    window->setNode(nullptr);
     workplace_->ReleaseDocumentNode(node);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CommandRegistry.h"
 #include "app/DefaultSettings.h"
+#include "app/DocumentStatus.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/OutputPane.h"
@@ -68,6 +69,11 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     options_.load(SettingsStore());
     documents_ = new DocumentManager(this, this);
     connect(documents_, &DocumentManager::activeDocumentChanged, this, &TMainForm::UpdateTitle);
+    auto *documentStatus = new DocumentStatus(panels_[0], panels_[1], panels_[3], this);
+    connect(documents_, &DocumentManager::activeDocumentChanged, documentStatus, [this, documentStatus] {
+        TMyForm *active = documents_->activeDocument();
+        documentStatus->follow(active ? active->document() : nullptr);
+    });
     createWorkplace();
     createMenus();
     createToolbar();
@@ -145,8 +151,6 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         },
         Qt::DirectConnection);
 #endif
-    statusPanel(0)->clear();
-    statusPanel(1)->clear();
     documents_->UpdateMenuItems();
     CoolBar3->hide();
     LogStep(QStringLiteral("Finished."));
@@ -489,7 +493,7 @@ void TMainForm::InverseSearch(const QString &text)
         if (!request.file.isEmpty()) {
             if (TMyForm *window = documents_->FindDocument(request.file)) {
                 documents_->CreateMDIChild(window->MyFilename());
-                LogStep(QStringLiteral("  Switching Tab ") + QString::number(window->tabIndex));
+                LogStep(QStringLiteral("  Switching Tab ") + QString::number(window->tabIndex()));
             } else {
                 LogStep(QStringLiteral("  Opening File ") + request.file);
                 CreateMDIChild(request.file);

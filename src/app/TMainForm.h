@@ -106,7 +106,7 @@ public:
     // DocumentHost
     QMdiArea *documentArea() const override { return MDIArea; }
     QTabBar *documentTabs() const override { return TabControl1; }
-    QLabel *statusPanel(int index) const override;
+    QLabel *statusPanel(int index) const;
     QMenu *menu(const char *id) const;
     void ShowStatusText(const QString &text) override;
     // A command of the main window by its id.

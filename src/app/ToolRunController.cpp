@@ -6,6 +6,7 @@
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
 #include "base/SettingsStore.h"
+#include "editor/Document.h"
 #include "editor/DocumentManager.h"
 #include "editor/TMDIChild.h"
 #include "runner/ProgramRun.h"
@@ -76,7 +77,7 @@ void ToolRunController::RunProgram(int slot)
     request.activeFile = active->MyFilename();
     auto *tex = qobject_cast<TMDIChild *>(active);
     request.activeIsTeX = tex != nullptr;
-    request.currentRow = tex ? tex->currentRow : 0;
+    request.currentRow = tex ? tex->document()->row() : 0;
     request.mainFile = form_->MainFileOf(request.activeFile);
     const RunTarget target = ChooseRunTarget(request, entry.ForceCurrent);
     if (target.mainFileChosen) {

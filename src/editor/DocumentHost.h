@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QString>
 
-class QLabel;
 class QMdiArea;
 class QTabBar;
 class WorkplaceNode;
@@ -22,7 +21,6 @@ public:
 
     virtual QMdiArea *documentArea() const = 0;
     virtual QTabBar *documentTabs() const = 0;
-    virtual QLabel *statusPanel(int index) const = 0;
     virtual void ShowStatusText(const QString &text) = 0;
     virtual const Options &options() const = 0;
 

@@ -4,6 +4,7 @@
 #include "base/Options.h"
 #include "base/TLog.h"
 #include "base/TextHelpers.h"
+#include "editor/Document.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
@@ -16,19 +17,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 
-const QString noName = QStringLiteral("NONAME");
 const QString fileFilter = QStringLiteral("All files (*)"
                                           ";;TeX files (*.tex *.TEX *.sty *.STY *.doc *.DOC *.bib *.BIB *.tvp *.TVP "
                                           "*.tvm *.TVM)");
@@ -38,6 +33,11 @@ QString upperExtension(const QString &path)
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+bool isUntitled(const QString &path)
+{
+    return path.contains(Document::untitledName);
 }
 
 DocumentManager::Dialogs defaultDialogs()
@@ -129,7 +129,7 @@ TMyForm *DocumentManager::FindDocumentByTab(int index) const
 {
     const QList<TMyForm *> windows = documents();
     for (TMyForm *window : windows)
-        if (window->tabIndex == index)
+        if (window->tabIndex() == index)
             return window;
     return nullptr;
 }
@@ -138,7 +138,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path, Placement placemen
 {
     LogStep(QStringLiteral("Creating MDI Child for ") + path);
     TMyForm *result = nullptr;
-    const bool untitled = path.contains(noName);
+    const bool untitled = isUntitled(path);
     // An open document matches ignoring case even where the file system
     // does not, so it is activated rather than reported missing.
     if (!untitled && !QFileInfo(path).isFile() && !FindDocument(path)) {
@@ -165,7 +165,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path, Placement placemen
             !open && !untitled && placement == Placement::AfterOutlines && link_->placeLater(path);
         // An open document still waiting for its place gets it from the
         // outlines, not a project of its own.
-        WorkplaceNode *node = later || (open && !open->node) ? nullptr : host_->AddDocumentToWorkplace(path);
+        WorkplaceNode *node = later || (open && !open->node()) ? nullptr : host_->AddDocumentToWorkplace(path);
         if (open) {
             selectTab(open);
             return open;
@@ -189,35 +189,30 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path, Placement placemen
 TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode *node)
 {
     auto *window = new TMDIChild(host_->documentArea(), path, node);
+    Document *document = window->document();
     LogStep(QStringLiteral("MDIChild.FormCreate."));
-    window->loading = true;
-    window->creating = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     host_->ShowStatusText(QStringLiteral("Reading file..."));
-    // Whatever fails below, the cursor, the status text and the flags are
-    // put right before the error goes on.
+    // Whatever fails below, the cursor and the status text are put right
+    // before the error goes on.
     struct Restore
     {
-        TMDIChild *window;
         DocumentHost *host;
         ~Restore()
         {
             QApplication::restoreOverrideCursor();
             host->ShowStatusText(QString());
-            window->loading = false;
-            window->creating = false;
         }
-    } restore{window, host_};
+    } restore{host_};
 
     EditorAdapter *editor = window->MainEdit;
     const bool wrap = host_->wordWrap();
     editor->setWordWrap(wrap);
     LogStep(QStringLiteral("  WordWrap=") + (wrap ? QStringLiteral("True") : QStringLiteral("False")));
     const Options &options = host_->options();
-    window->AutoSaveTimer->setInterval(options.autoSaveMs());
 
-    const QString extension = upperExtension(path);
-    if (!path.contains(noName)) {
+    const QString extension = document->upperExtension();
+    if (!document->isUntitled()) {
         if (extension == QLatin1String(".BIB"))
             editor->setWordWrap(false);
         if (QFileInfo::exists(path)) {
@@ -226,7 +221,7 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
                 LogStep(QStringLiteral("  Removing soft linebreaks..."));
             }
             QString error;
-            if (!window->loadFile(error)) {
+            if (!document->load(error)) {
                 LogError(QStringLiteral("CreateMDIChild: ") + path + QStringLiteral(": ") + error);
                 dialogs_.error(QStringLiteral("Error reading ") + path + QStringLiteral("!\n") + error);
                 delete window;
@@ -236,37 +231,38 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
         if (extension == QLatin1String(".TVM"))
             editor->setWordWrap(false);
     }
-    window->setWindowTitle(path);
     LogStep(QStringLiteral("  OpenFilename=") + path);
-    editor->setModified(false);
+    document->setModified(false);
 
     connect(window, &TMDIChild::closeRequested, this, &DocumentManager::formClose);
     connect(editor, &EditorAdapter::textChanged, this, [this, window] { MainEditChange(window, false); });
     connect(editor, &EditorAdapter::caretMoved, this, [this, window] { MainEditChange(window, true); });
-    connect(editor, &EditorAdapter::modificationChanged, this, [this, window] { UpdateModified(window); });
     connect(editor, &EditorAdapter::insertModeChanged, this, [this, window] { MainEditChange(window, true); });
     connect(editor, &EditorAdapter::mouseReleased, this, [this, window] {
         ShowRow(window, window->MainEdit->caretRow());
         Q_EMIT editorTouched();
     });
-    connect(window->AutoSaveTimer, &QTimer::timeout, this, [this, window] { autoSaveTimerTimer(window); });
+    connect(document, &Document::modifiedChanged, this, [this, window] { UpdateModified(window); });
+    connect(document, &Document::pathChanged, this, [this, window](const QString &name) {
+        if (!name.isEmpty())
+            SetDocumentTabText(window, name);
+    });
+    connect(document, &Document::autoSaveDue, this, [this, window] { autoSaveTimerTimer(window); });
     connect(window, &QMdiSubWindow::windowStateChanged, this, &DocumentManager::activeDocumentChanged);
 
     LogStep(QStringLiteral("  Creating tabs..."));
-    window->creating = false;
     {
         const QSignalBlocker block(host_->documentTabs());
-        window->tabIndex = host_->documentTabs()->addTab(host_->documentIcon(path), tabText(path));
-        host_->documentTabs()->setTabToolTip(window->tabIndex, path);
+        window->setTabIndex(host_->documentTabs()->addTab(host_->documentIcon(path), tabText(path)));
+        host_->documentTabs()->setTabToolTip(window->tabIndex(), path);
         host_->documentTabs()->setVisible(true);
     }
     window->showMaximized();
     host_->documentArea()->setActiveSubWindow(window);
     UpdateModified(window);
     ShowRow(window, 1);
-    window->AutoSaveTimer->setSingleShot(false);
-    if (options.autoSave)
-        window->AutoSaveTimer->start();
+    document->setAutoSave(options.autoSave, options.autoSaveMs());
+    document->restartAutoSave();
     editor->setFocus();
     link_->attachWindow(window);
     if (extension == QLatin1String(".TEX") && options.scanStructure) {
@@ -279,10 +275,10 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
 
 void DocumentManager::selectTab(TMyForm *window)
 {
-    if (window->tabIndex >= 0 && host_->documentTabs()->currentIndex() != window->tabIndex)
-        host_->documentTabs()->setCurrentIndex(window->tabIndex);
+    if (window->tabIndex() >= 0 && host_->documentTabs()->currentIndex() != window->tabIndex())
+        host_->documentTabs()->setCurrentIndex(window->tabIndex());
     else
-        TabControl1Change(window->tabIndex);
+        TabControl1Change(window->tabIndex());
 }
 
 void DocumentManager::TabControl1Change(int index)
@@ -301,26 +297,19 @@ void DocumentManager::formActivate(TMyForm *window)
 {
     LogStep(QStringLiteral("MDIChild.FormActivate"));
     UpdateModified(window);
-    if (auto *child = qobject_cast<TMDIChild *>(window)) {
-        host_->statusPanel(3)->setText(child->insertModeText);
+    if (auto *child = qobject_cast<TMDIChild *>(window))
         ShowRow(child, child->MainEdit->caretRow());
-    }
     LogStep(QStringLiteral("Finished."));
 }
 
 void DocumentManager::MainEditChange(TMDIChild *window, bool caretOnly)
 {
-    if (window->loading)
-        return;
     ShowRow(window, window->MainEdit->caretRow());
     if (!caretOnly)
         Q_EMIT editorTouched();
     if (!caretOnly)
         UpdateModified(window);
     link_->caretMoved(window);
-    window->insertModeText = window->MainEdit->insertMode() ? QStringLiteral("INS") : QStringLiteral("OVR");
-    if (window == activeDocument())
-        host_->statusPanel(3)->setText(window->insertModeText);
     UpdateMenuItems();
 }
 
@@ -329,74 +318,39 @@ void DocumentManager::UpdateModified(TMyForm *window)
     auto *child = qobject_cast<TMDIChild *>(window);
     if (!child)
         return;
-    child->modified = child->MainEdit->isModified();
-    if (child == activeDocument() || !activeDocument()) {
-        host_->statusPanel(1)->setText(child->modified ? QStringLiteral("Modified") : QString());
+    if (child == activeDocument() || !activeDocument())
         reportState();
-    }
-    if (!child->modified && host_->options().autoSave) {
-        child->AutoSaveTimer->setInterval(host_->options().autoSaveMs());
-        child->AutoSaveTimer->start();
+    // The period counts from the last save, with the options as they are now.
+    if (!child->isModified()) {
+        child->document()->setAutoSave(host_->options().autoSave, host_->options().autoSaveMs());
+        child->document()->restartAutoSave();
     }
 }
 
 void DocumentManager::ShowRow(TMDIChild *window, int row)
 {
-    window->currentRow = row;
-    if (window != activeDocument())
-        return;
-    QLabel *panel = host_->statusPanel(0);
-    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    panel->setText(QStringLiteral(" Row: ") + QString::number(row));
-    panel->update();
+    window->document()->setRow(row);
 }
 
 void DocumentManager::SetDocumentTabText(TMyForm *window, const QString &path)
 {
-    if (window->tabIndex >= 0) {
-        host_->documentTabs()->setTabText(window->tabIndex, tabText(path));
-        host_->documentTabs()->setTabIcon(window->tabIndex, host_->documentIcon(path));
-        host_->documentTabs()->setTabToolTip(window->tabIndex, path);
+    if (window->tabIndex() >= 0) {
+        host_->documentTabs()->setTabText(window->tabIndex(), tabText(path));
+        host_->documentTabs()->setTabIcon(window->tabIndex(), host_->documentIcon(path));
+        host_->documentTabs()->setTabToolTip(window->tabIndex(), path);
     }
 }
 
-void DocumentManager::MakeBackup(const QString &path)
+bool DocumentManager::writeDocument(TMDIChild *window, const QString &path, const QString &failureNote)
 {
-    if (!host_->options().backups || !QFileInfo::exists(path))
-        return;
-    const QString backup = path + QStringLiteral(".backup");
-    QFile::remove(backup);
-#ifdef Q_OS_UNIX
-    // The save replaces the file with a new one (QSaveFile renames over
-    // it), so a second name for the old file is its backup, made at once
-    // instead of copying a big document. A symbolic link is copied: the
-    // save writes through it to the file it names.
-    if (!QFileInfo(path).isSymLink() && ::link(QFile::encodeName(path).constData(),
-                                                QFile::encodeName(backup).constData()) == 0)
-        return;
-#endif
-    QFile::copy(path, backup);
-}
-
-bool DocumentManager::WriteDocument(TMDIChild *window)
-{
-    return writeDocument(window, QString());
-}
-
-bool DocumentManager::writeDocument(TMDIChild *window, const QString &failureNote)
-{
-    const QString path = window->MyFilename();
-    MakeBackup(path);
-    const TextFile::Encoding before = window->format.encoding;
-    const QByteArray bytes = window->fileBytes();
-    QString error;
-    if (!TextFile::write(path, bytes, error)) {
-        LogError(QStringLiteral("WriteDocument: ") + path + QStringLiteral(": ") + error);
-        dialogs_.error(QStringLiteral("Error writing ") + path + QStringLiteral("!\n") + error
+    const Document::SaveResult result = window->document()->save(path, host_->options().backups);
+    if (!result.written) {
+        LogError(QStringLiteral("WriteDocument: ") + path + QStringLiteral(": ") + result.error);
+        dialogs_.error(QStringLiteral("Error writing ") + path + QStringLiteral("!\n") + result.error
                        + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
         return false;
     }
-    if (window->format.encoding != before)
+    if (result.turnedUtf8)
         dialogs_.information(QStringLiteral("The document holds characters that Latin-1 cannot store; ") + path
                              + QStringLiteral(" was saved as UTF-8."));
     host_->ShowStatusText(QStringLiteral("File saved successfully."));
@@ -413,14 +367,10 @@ SaveOutcome DocumentManager::saveDocument(TMyForm *window, const QString &failur
     auto *child = qobject_cast<TMDIChild *>(window);
     if (!child)
         return SaveOutcome::Failed;
-    if (child->MyFilename().contains(noName))
+    if (child->document()->isUntitled())
         return saveDocumentAs(child, failureNote);
-    if (!writeDocument(child, failureNote))
+    if (!writeDocument(child, child->MyFilename(), failureNote))
         return SaveOutcome::Failed;
-    child->MainEdit->setModified(false);
-    UpdateModified(child);
-    if (!host_->closing())
-        link_->RebuildStructure(child);
     UpdateMenuItems();
     return SaveOutcome::Saved;
 }
@@ -439,24 +389,13 @@ SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &fa
     if (QFileInfo::exists(name)
         && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
         return SaveOutcome::Declined;
-    const QString oldName = window->MyFilename();
-    window->setMyFilename(name);
-    window->setWindowTitle(name);
-    if (!writeDocument(window, failureNote)) {
-        window->setMyFilename(oldName);
-        window->setWindowTitle(oldName);
+    // The window, its tab and its node take the new name only once the file
+    // is written (they follow the document), so a failed write leaves the
+    // window where it was.
+    if (!writeDocument(window, name, failureNote))
         return SaveOutcome::Failed;
-    }
-    // The node follows the new name only once the file is written, so a
-    // failed write leaves the window where it was.
-    host_->ReleaseDocumentNode(window);
-    window->node = host_->AddDocumentToWorkplace(name);
     host_->setLastDir(QFileInfo(name).absolutePath());
-    window->MainEdit->setModified(false);
-    UpdateModified(window);
     host_->RegisterFile(name);
-    SetDocumentTabText(window, name);
-    link_->RebuildStructure(window);
     UpdateMenuItems();
     Q_EMIT activeDocumentChanged();
     return SaveOutcome::Saved;
@@ -466,14 +405,22 @@ SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &fa
 // window learns how it ended through closeDocument.
 void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
 {
-    if (window->modified || window->MainEdit->isModified()) {
+    if (window->isModified()) {
         switch (dialogs_.question(QStringLiteral("Save %1 ?").arg(window->MyFilename()), true)) {
         case Dialogs::Yes:
             // A failed save keeps the window with its text and changes; its
-            // message says so. A cancelled choice of name closes it.
-            if (saveDocument(window, QStringLiteral("The document stays open with its changes."))
-                == SaveOutcome::Failed) {
+            // message says so. So does a save whose name the user did not
+            // give (Save As cancelled, overwrite declined): the text was
+            // to be kept, not dropped.
+            switch (saveDocument(window, QStringLiteral("The document stays open with its changes."))) {
+            case SaveOutcome::Saved:
+                break;
+            case SaveOutcome::Failed:
                 closeOutcome_ = CloseOutcome::SaveFailed;
+                event->ignore();
+                return;
+            case SaveOutcome::Declined:
+                closeOutcome_ = CloseOutcome::Kept;
                 event->ignore();
                 return;
             }
@@ -489,24 +436,20 @@ void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
     closeOutcome_ = CloseOutcome::Closed;
     Q_EMIT documentClosed();
     link_->windowClosing(window);
-    const int index = window->tabIndex;
+    const int index = window->tabIndex();
+    window->document()->setAutoSave(false, 0);
     window->setMyFilename(QString());
-    window->setWindowTitle(QString());
-    window->AutoSaveTimer->stop();
-    if (!window->creating && index >= 0) {
+    if (index >= 0) {
         if (host_->closing()) {
-            pendingRemovals_.append({index, window->node});
+            pendingRemovals_.append({index, window->node()});
         } else {
             removeTab(index);
-            window->tabIndex = -1;
+            window->setTabIndex(-1);
             host_->ReleaseDocumentNode(window);
-            window->node = nullptr;
+            window->setNode(nullptr);
         }
     }
-    host_->statusPanel(0)->clear();
     QTimer::singleShot(0, this, [this] {
-        if (!activeDocument())
-            host_->statusPanel(1)->clear();
         UpdateMenuItems();
         Q_EMIT activeDocumentChanged();
     });
@@ -520,8 +463,8 @@ void DocumentManager::removeTab(int index)
     }
     const QList<TMyForm *> others = documents();
     for (TMyForm *other : others)
-        if (other->tabIndex > index)
-            --other->tabIndex;
+        if (other->tabIndex() > index)
+            other->setTabIndex(other->tabIndex() - 1);
     for (PendingRemoval &pending : pendingRemovals_)
         if (pending.tab > index)
             --pending.tab;
@@ -550,13 +493,11 @@ void DocumentManager::forgetNode(WorkplaceNode *node)
 
 void DocumentManager::autoSaveTimerTimer(TMDIChild *window)
 {
-    window->AutoSaveTimer->stop();
     const Options &options = host_->options();
-    if (window->modified && options.autoSave)
+    if (window->isModified() && options.autoSave)
         SaveDocument(window);
-    window->AutoSaveTimer->setInterval(options.autoSaveMs());
-    if (options.autoSave)
-        window->AutoSaveTimer->start();
+    window->document()->setAutoSave(options.autoSave, options.autoSaveMs());
+    window->document()->restartAutoSave();
 }
 
 int DocumentManager::untitledNumber() const
@@ -566,7 +507,7 @@ int DocumentManager::untitledNumber() const
 
 void DocumentManager::NewDocument()
 {
-    CreateMDIChild(noName + QString::number(untitledNumber()));
+    CreateMDIChild(Document::untitledName + QString::number(untitledNumber()));
 }
 
 void DocumentManager::FileOpenItemClick()
@@ -575,7 +516,6 @@ void DocumentManager::FileOpenItemClick()
     if (file.isEmpty())
         return;
     host_->setLastDir(QFileInfo(file).absolutePath());
-    host_->RegisterFile(file);
     CreateMDIChild(file);
 }
 
@@ -666,13 +606,11 @@ void DocumentManager::goToLine(int line)
 void DocumentManager::UpdateMenuItems()
 {
     TMyForm *active = activeDocument();
-    if (active && !active->MyFilename().isEmpty() && active->tabIndex >= 0
-        && host_->documentTabs()->currentIndex() != active->tabIndex) {
+    if (active && !active->MyFilename().isEmpty() && active->tabIndex() >= 0
+        && host_->documentTabs()->currentIndex() != active->tabIndex()) {
         const QSignalBlocker block(host_->documentTabs());
-        host_->documentTabs()->setCurrentIndex(active->tabIndex);
+        host_->documentTabs()->setCurrentIndex(active->tabIndex());
     }
-    if (documents().isEmpty())
-        host_->statusPanel(3)->clear();
     reportState();
 }
 

@@ -59,8 +59,6 @@ public:
 
     bool SaveDocument(TMyForm *window);
     bool SaveDocumentAs(TMDIChild *window);
-    bool WriteDocument(TMDIChild *window);
-    void MakeBackup(const QString &path);
     void UpdateModified(TMyForm *window);
     void ShowRow(TMDIChild *window, int row);
     void SetDocumentTabText(TMyForm *window, const QString &path);
@@ -113,7 +111,9 @@ private:
     void formClose(TMDIChild *window, QCloseEvent *event);
     SaveOutcome saveDocument(TMyForm *window, const QString &failureNote);
     SaveOutcome saveDocumentAs(TMDIChild *window, const QString &failureNote);
-    bool writeDocument(TMDIChild *window, const QString &failureNote);
+    // Writes the window's text to the path (its own, or the new name it
+    // takes once written); a failure is reported with the note added.
+    bool writeDocument(TMDIChild *window, const QString &path, const QString &failureNote);
     void removeTab(int index);
     void formActivate(TMyForm *window);
     void MainEditChange(TMDIChild *window, bool caretOnly);

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "editor/TMyForm.h"
-#include "editor/TextFile.h"
 
 class EditorAdapter;
-class QTimer;
 class TThreadStructure;
 
 // A TeX or other text document in the editor.
@@ -15,24 +13,11 @@ public:
     TMDIChild(QWidget *owner, const QString &fileName, WorkplaceNode *node);
 
     bool isTeX() const override { return true; }
-    bool isModified() const override { return modified; }
 
-    // Loads MyFilename into the editor (soft line breaks removed for .tex);
-    // false with the reason when the file cannot be read.
-    bool loadFile(QString &error);
-    // The file's bytes for the editor's text, in the format it was read with.
-    QByteArray fileBytes();
-
-    EditorAdapter *MainEdit;
-    QTimer *AutoSaveTimer;
+    EditorAdapter *const MainEdit;
     // The outline scanner, released with the window.
-    TThreadStructure *structure = nullptr;
-    bool modified = false;
-    bool creating = false;
-    bool loading = false;
-    QString insertModeText = QStringLiteral("INS");
-    int currentRow = 1;
-    TextFile::Format format = TextFile::newDocumentFormat();
+    TThreadStructure *structure() const { return structure_; }
+    void setStructure(TThreadStructure *structure) { structure_ = structure; }
 
 Q_SIGNALS:
     // The close of this window was asked for; the receiver decides by
@@ -41,4 +26,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    TThreadStructure *structure_ = nullptr;
 };

@@ -1,7 +1,24 @@
 #include "editor/TMyForm.h"
 
-TMyForm::TMyForm(QWidget *owner, const QString &fileName, int tabIndex_, WorkplaceNode *node_)
-    : QMdiSubWindow(owner), tabIndex(tabIndex_), node(node_), myFilename_(fileName)
+#include "editor/Document.h"
+
+TMyForm::TMyForm(QWidget *owner, WorkplaceNode *node) : QMdiSubWindow(owner), node_(node)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QString TMyForm::MyFilename() const
+{
+    return document_ ? document_->path() : QString();
+}
+
+void TMyForm::setMyFilename(const QString &fileName)
+{
+    if (document_)
+        document_->setPath(fileName);
+}
+
+bool TMyForm::isModified() const
+{
+    return document_ && document_->isModified();
 }

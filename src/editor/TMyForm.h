@@ -2,28 +2,39 @@
 
 #include <QMdiSubWindow>
 
+class Document;
 class WorkplaceNode;
 
-// Base of every document window: its file, its node in the workplace tree
-// and its tab in the tab row of open documents.
+// Base of every document window: its document, its node in the workplace
+// tree and its tab in the tab row of open documents.
 class TMyForm : public QMdiSubWindow
 {
     Q_OBJECT
     Q_PROPERTY(QString MyFilename READ MyFilename WRITE setMyFilename)
 public:
-    TMyForm(QWidget *owner, const QString &fileName, int tabIndex, WorkplaceNode *node);
+    TMyForm(QWidget *owner, WorkplaceNode *node);
 
-    QString MyFilename() const { return myFilename_; }
-    void setMyFilename(const QString &fileName) { myFilename_ = fileName; }
+    Document *document() const { return document_; }
+    // The document's path; empty once the window is closing.
+    QString MyFilename() const;
+    void setMyFilename(const QString &fileName);
 
     // Index of this window's tab; -1 before the tab exists and after it left.
-    int tabIndex;
+    int tabIndex() const { return tabIndex_; }
+    void setTabIndex(int index) { tabIndex_ = index; }
     // The document's node in the workplace tree, or none.
-    WorkplaceNode *node;
+    WorkplaceNode *node() const { return node_; }
+    void setNode(WorkplaceNode *node) { node_ = node; }
 
     virtual bool isTeX() const { return false; }
-    virtual bool isModified() const = 0;
+    bool isModified() const;
+
+protected:
+    // The window's document, set once by the window that holds it.
+    void setDocument(Document *document) { document_ = document; }
 
 private:
-    QString myFilename_;
+    Document *document_ = nullptr;
+    int tabIndex_ = -1;
+    WorkplaceNode *node_;
 };

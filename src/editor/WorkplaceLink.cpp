@@ -1,6 +1,7 @@
 #include "editor/WorkplaceLink.h"
 
 #include "base/Options.h"
+#include "editor/Document.h"
 #include "editor/DocumentHost.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
@@ -25,14 +26,14 @@ bool WorkplaceLink::findDocument(const QString &path, WorkplaceNode **node) cons
 {
     TMyForm *window = documents_->FindDocument(path);
     if (window && node)
-        *node = window->node;
+        *node = window->node();
     return window != nullptr;
 }
 
 void WorkplaceLink::attachDocument(const QString &path, WorkplaceNode *node)
 {
     if (TMyForm *window = documents_->FindDocument(path)) {
-        window->node = node;
+        window->setNode(node);
         orphans_.removeAll(window);
     }
 }
@@ -42,13 +43,14 @@ CloseOutcome WorkplaceLink::closeDocument(const QString &path)
     QPointer<TMyForm> window = documents_->FindDocument(path);
     if (!window)
         return CloseOutcome::Closed;
-    WorkplaceNode *node = std::exchange(window->node, nullptr);
+    WorkplaceNode *node = window->node();
+    window->setNode(nullptr);
     const CloseOutcome outcome = documents_->closeDocument(window);
     if (outcome == CloseOutcome::SaveFailed) {
         // The operation stops here and leaves the tree as it is: the
         // window keeps its node.
         if (window)
-            window->node = node;
+            window->setNode(node);
         return outcome;
     }
     // The user may keep it (Cancel on the save question): it then needs a
@@ -72,9 +74,9 @@ void WorkplaceLink::nodeRemoved(WorkplaceNode *node)
     documents_->forgetNode(node);
     const QList<TMyForm *> windows = documents_->documents();
     for (TMyForm *window : windows) {
-        if (window->node != node)
+        if (window->node() != node)
             continue;
-        window->node = nullptr;
+        window->setNode(nullptr);
         if (!host_->closing() && !orphans_.contains(window)) {
             orphans_.append(window);
             scheduleRehome();
@@ -97,7 +99,7 @@ bool WorkplaceLink::outlinesPending() const
 
 bool WorkplaceLink::hasOutline(TMDIChild *window) const
 {
-    return window->structure && host_->options().scanStructure
+    return window->structure() && host_->options().scanStructure
         && QFileInfo(window->MyFilename()).suffix().compare(QLatin1String("tex"), Qt::CaseInsensitive) == 0;
 }
 
@@ -123,12 +125,12 @@ void WorkplaceLink::rehome()
     const QList<QPointer<TMyForm>> waiting = std::exchange(orphans_, {});
     bool placed = false;
     for (const QPointer<TMyForm> &window : waiting) {
-        if (!window || window->node || window->MyFilename().isEmpty() || host_->closing())
+        if (!window || window->node() || window->MyFilename().isEmpty() || host_->closing())
             continue;
         WorkplaceNode *node = workplace_->findFileNode(window->MyFilename());
         if (!node)
             node = workplace_->AddDocumentToWorkplace(window->MyFilename());
-        window->node = node;
+        window->setNode(node);
         placed = true;
         if (auto *child = qobject_cast<TMDIChild *>(window.data()); child && hasOutline(child) && node->childCount() == 0)
             RebuildStructure(child);
@@ -139,18 +141,30 @@ void WorkplaceLink::rehome()
 
 void WorkplaceLink::attachWindow(TMDIChild *window)
 {
-    const QString mainFile = window->node ? window->node->data.MainFile : QString();
-    window->structure =
-        new TThreadStructure(mainFile, window->MyFilename(), host_->structureCommandsFile(), window);
+    const QString mainFile = window->node() ? window->node()->data.MainFile : QString();
+    window->setStructure(
+        new TThreadStructure(mainFile, window->MyFilename(), host_->structureCommandsFile(), window));
     connect(window, &QObject::destroyed, this, [this, window] { reading_.remove(window); });
-    connect(window->structure, &TThreadStructure::OnNode, this,
+    // A document saved under a new name moves to that name's place in the
+    // tree; a saved TeX document's outline is read again.
+    connect(window->document(), &Document::pathChanged, this, [this, window](const QString &path) {
+        if (path.isEmpty() || host_->closing())
+            return;
+        host_->ReleaseDocumentNode(window);
+        window->setNode(host_->AddDocumentToWorkplace(path));
+    });
+    connect(window->document(), &Document::saved, this, [this, window] {
+        if (!host_->closing())
+            RebuildStructure(window);
+    });
+    connect(window->structure(), &TThreadStructure::OnNode, this,
             [this, window](const StructureEntry &entry, const QString &parentCaption) {
                 // A window that lost its node has no place for its outline.
-                if (workplace_ && window->node)
-                    if (WorkplaceNode *added = workplace_->insertStructureEntry(window->node, entry, parentCaption);
+                if (workplace_ && window->node())
+                    if (WorkplaceNode *added = workplace_->insertStructureEntry(window->node(), entry, parentCaption);
                         added && added->data.Kind == nkFile)
-                        if (TMyForm *open = documents_->FindDocument(added->data.FileName); open && !open->node) {
-                            open->node = added;
+                        if (TMyForm *open = documents_->FindDocument(added->data.FileName); open && !open->node()) {
+                            open->setNode(added);
                             orphans_.removeAll(open);
                             // Its own outline goes below its new node.
                             if (auto *child = qobject_cast<TMDIChild *>(open); child && hasOutline(child))
@@ -158,7 +172,7 @@ void WorkplaceLink::attachWindow(TMDIChild *window)
                             Q_EMIT documentPlaced();
                         }
             });
-    connect(window->structure, &TThreadStructure::OnDone, this, [this, window] {
+    connect(window->structure(), &TThreadStructure::OnDone, this, [this, window] {
         reading_.remove(window);
         if (window == documents_->activeDocument())
             selectAtCaret(window);
@@ -171,24 +185,24 @@ void WorkplaceLink::RebuildStructure(TMDIChild *window)
 {
     // A window without a node has no place for an outline; it is read once
     // the window has one.
-    if (!workplace_ || !window->node || !window->structure || window->structure->scanning())
+    if (!workplace_ || !window->node() || !window->structure() || window->structure()->scanning())
         return;
-    workplace_->clearStructure(window->node);
-    window->structure->setDocument(window->MyFilename(), window->node->data.MainFile);
-    window->structure->setSnapshot(window->MainEdit->utf8View());
-    window->structure->StartScan();
+    workplace_->clearStructure(window->node());
+    window->structure()->setDocument(window->MyFilename(), window->node()->data.MainFile);
+    window->structure()->setSnapshot(window->MainEdit->utf8View());
+    window->structure()->StartScan();
     reading_.insert(window);
 }
 
 void WorkplaceLink::caretMoved(TMDIChild *window)
 {
-    if (window->structure && !window->structure->scanning() && window == documents_->activeDocument())
+    if (window->structure() && !window->structure()->scanning() && window == documents_->activeDocument())
         selectAtCaret(window);
 }
 
 void WorkplaceLink::selectAtCaret(TMDIChild *window)
 {
-    if (!workplace_ || !window->node)
+    if (!workplace_ || !window->node())
         return;
     const int caret = window->MainEdit->selectionStart();
     if (jump_.window == window && jump_.node && jump_.caret == caret) {
@@ -196,7 +210,7 @@ void WorkplaceLink::selectAtCaret(TMDIChild *window)
         return;
     }
     jump_ = {};
-    if (WorkplaceNode *node = Workplace::nodeAtCaret(window->node, caret)) {
+    if (WorkplaceNode *node = Workplace::nodeAtCaret(window->node(), caret)) {
         workplace_->model()->setExpanded(node, true);
         workplace_->select(node);
     }
@@ -204,8 +218,8 @@ void WorkplaceLink::selectAtCaret(TMDIChild *window)
 
 void WorkplaceLink::windowClosing(TMDIChild *window)
 {
-    if (window->structure)
-        window->structure->AbortScan();
+    if (window->structure())
+        window->structure()->AbortScan();
     if (jump_.window == window)
         jump_ = {};
     // An aborted scan sends no OnDone; documents waiting for it go on.

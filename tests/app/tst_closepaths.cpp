@@ -212,7 +212,7 @@ private Q_SLOTS:
         }
         WorkplaceNode *thesis = project(QStringLiteral("Thesis"));
         QVERIFY(thesis);
-        QCOMPARE(windows[QStringLiteral("bad.tex")]->node->parent(), thesis);
+        QCOMPARE(windows[QStringLiteral("bad.tex")]->node()->parent(), thesis);
         thesis->data.Modified = true;
         if (failure == Failure::Document)
             QVERIFY(QDir(path(QStringLiteral("bad"))).removeRecursively());
@@ -306,8 +306,8 @@ private Q_SLOTS:
             QCOMPARE(bad->MainEdit->text(), QStringLiteral("edited bad.tex\n"));
             QVERIFY(bad->MainEdit->isModified());
             QVERIFY(bad->isModified());
-            QVERIFY(bad->node);
-            QCOMPARE(Workplace::ProjectOf(bad->node)->caption, QStringLiteral("Thesis"));
+            QVERIFY(bad->node());
+            QCOMPARE(Workplace::ProjectOf(bad->node())->caption, QStringLiteral("Thesis"));
             QCOMPARE(questions_.count(saveQuestion(QStringLiteral("bad/bad.tex"))), 1);
             // Those closed before it stay closed, saved; the rest were not asked.
             for (const QString &name : closedBefore) {
@@ -347,7 +347,7 @@ private Q_SLOTS:
         const QList<TMyForm *> open = docs()->documents();
         QCOMPARE(form_->documentTabs()->count(), open.size());
         for (TMyForm *window : open)
-            QCOMPARE(form_->documentTabs()->tabText(window->tabIndex), QFileInfo(window->MyFilename()).fileName());
+            QCOMPARE(form_->documentTabs()->tabText(window->tabIndex()), QFileInfo(window->MyFilename()).fileName());
     }
 };
 

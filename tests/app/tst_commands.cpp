@@ -103,7 +103,7 @@ private Q_SLOTS:
     void aRunDisablesTheCommandsAndItsEndGivesThemBack()
     {
         QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
-        WorkplaceNode *file = active()->node;
+        WorkplaceNode *file = active()->node();
         WorkplaceNode *project = Workplace::ProjectOf(file);
         QTRY_VERIFY(find(file, QStringLiteral("Inside")));
         // The usual selection while typing: a section of the document.
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void theProjectMenuHoldsItsCommandsWhateverTheTreeSelects()
     {
         QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
-        WorkplaceNode *file = active()->node;
+        WorkplaceNode *file = active()->node();
         QTRY_VERIFY(find(file, QStringLiteral("Inside")));
         WorkplaceNode *section = find(file, QStringLiteral("Inside"));
         WorkplaceNode *project = Workplace::ProjectOf(file);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         form_->RegisterFile(path(QStringLiteral("main.tex")));
         QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
         Q_EMIT tree()->popupRequested(
-            Workplace::ProjectOf(active()->node), form_->mapToGlobal(QPoint(20, 20)));
+            Workplace::ProjectOf(active()->node()), form_->mapToGlobal(QPoint(20, 20)));
         form_->findChild<QMenu *>(QStringLiteral("AdvPopupWorkplace"))->hide();
 
         QList<QWidget *> menus { form_->menuBar() };

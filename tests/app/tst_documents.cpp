@@ -209,10 +209,10 @@ private Q_SLOTS:
             docs()->CreateMDIChild(path(QLatin1String(name)));
         }
         TMyForm *third = docs()->FindDocument(path(QStringLiteral("3.tex")));
-        QCOMPARE(third->tabIndex, 2);
+        QCOMPARE(third->tabIndex(), 2);
         docs()->FindDocument(path(QStringLiteral("2.tex")))->close();
         QTRY_COMPARE(docs()->documents().size(), 2);
-        QCOMPARE(third->tabIndex, 1);
+        QCOMPARE(third->tabIndex(), 1);
         QCOMPARE(form_->documentTabs()->count(), 2);
         form_->documentTabs()->setCurrentIndex(0);
         form_->documentTabs()->setCurrentIndex(1);

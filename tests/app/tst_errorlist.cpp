@@ -64,7 +64,7 @@ class ErrorListTest : public QObject
             return nullptr;
         WorkplaceNode *include = nullptr;
         const auto findInclude = [&] {
-            mainWindow->node->walk([&](WorkplaceNode *n) {
+            mainWindow->node()->walk([&](WorkplaceNode *n) {
                 if (n->caption == QLatin1String("one.tex"))
                     include = n;
                 return include != nullptr;

@@ -110,16 +110,16 @@ private Q_SLOTS:
         const QString main = writeBook();
         QVERIFY(form_->CreateMDIChild(main));
         TMDIChild *window = active();
-        QVERIFY(window && window->node);
-        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
-        WorkplaceNode *include = child(window->node, QStringLiteral("one.tex"));
+        QVERIFY(window && window->node());
+        QTRY_VERIFY(child(window->node(), QStringLiteral("Later")));
+        WorkplaceNode *include = child(window->node(), QStringLiteral("one.tex"));
         QVERIFY(include);
         QCOMPARE(include->data.FileName, path(QStringLiteral("book/chapters/one.tex")));
-        QCOMPARE(child(window->node, QStringLiteral("Two"))->parent(), window->node);
+        QCOMPARE(child(window->node(), QStringLiteral("Two"))->parent(), window->node());
 
-        WorkplaceNode *later = child(window->node, QStringLiteral("Later"));
+        WorkplaceNode *later = child(window->node(), QStringLiteral("Later"));
         WorkplaceTreeView *tree = form_->workplacePane()->TreeView1;
-        tree->selectNode(window->node);
+        tree->selectNode(window->node());
         doubleClick(later);
         QCOMPARE(window->MainEdit->caretPosition(), later->data.Position);
         QCOMPARE(window->MainEdit->selectionLength(), 0);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(tree->selectedNode(), later);
         // Coming back to its start by an ordinary move follows the rule.
         window->MainEdit->setCaretPosition(later->data.Position);
-        QTRY_COMPARE(tree->selectedNode(), child(window->node, QStringLiteral("Two")));
+        QTRY_COMPARE(tree->selectedNode(), child(window->node(), QStringLiteral("Two")));
     }
 
     void anIncludedFileOpensAtItsNodeAndCompilesTheMainFile()
@@ -142,12 +142,12 @@ private Q_SLOTS:
         const QString main = writeBook();
         QVERIFY(form_->CreateMDIChild(main));
         TMDIChild *mainWindow = active();
-        QTRY_VERIFY(child(mainWindow->node, QStringLiteral("one.tex")));
-        WorkplaceNode *include = child(mainWindow->node, QStringLiteral("one.tex"));
+        QTRY_VERIFY(child(mainWindow->node(), QStringLiteral("one.tex")));
+        WorkplaceNode *include = child(mainWindow->node(), QStringLiteral("one.tex"));
         doubleClick(include);
         TMDIChild *chapter = active();
         QVERIFY(chapter && chapter != mainWindow);
-        QCOMPARE(chapter->node, include);
+        QCOMPARE(chapter->node(), include);
         QCOMPARE(form_->MainFileOf(chapter->MyFilename()), main);
         // The chapter's own outline hangs below its node.
         QTRY_VERIFY(child(include, QStringLiteral("Inside")));
@@ -156,9 +156,9 @@ private Q_SLOTS:
         // new node there instead of leaving the tree.
         mainWindow->MainEdit->setText(mainWindow->MainEdit->text() + QStringLiteral("\\chapter{Three}\n"));
         QVERIFY(docs()->SaveDocument(mainWindow));
-        QTRY_VERIFY(child(mainWindow->node, QStringLiteral("Three")));
-        QTRY_VERIFY(chapter->node);
-        QCOMPARE(chapter->node->data.FileName, chapter->MyFilename());
+        QTRY_VERIFY(child(mainWindow->node(), QStringLiteral("Three")));
+        QTRY_VERIFY(chapter->node());
+        QCOMPARE(chapter->node()->data.FileName, chapter->MyFilename());
         QCOMPARE(form_->MainFileOf(chapter->MyFilename()), main);
     }
 
@@ -167,8 +167,8 @@ private Q_SLOTS:
         const QString main = writeBook();
         QVERIFY(form_->CreateMDIChild(main));
         TMDIChild *mainWindow = active();
-        QTRY_VERIFY(child(mainWindow->node, QStringLiteral("one.tex")));
-        doubleClick(child(mainWindow->node, QStringLiteral("one.tex")));
+        QTRY_VERIFY(child(mainWindow->node(), QStringLiteral("one.tex")));
+        doubleClick(child(mainWindow->node(), QStringLiteral("one.tex")));
         const QString chapter = active()->MyFilename();
         QVERIFY(chapter != main);
         // With the main document active at the close, the chapter was
@@ -181,14 +181,14 @@ private Q_SLOTS:
         auto *reopenedMain = qobject_cast<TMDIChild *>(docs()->FindDocument(main));
         auto *reopenedChapter = qobject_cast<TMDIChild *>(docs()->FindDocument(chapter));
         QVERIFY(reopenedMain && reopenedChapter);
-        QTRY_VERIFY(reopenedChapter->node);
+        QTRY_VERIFY(reopenedChapter->node());
         QCOMPARE(form_->MainFileOf(chapter), main); // what F5 compiles
-        WorkplaceNode *above = reopenedChapter->node->parent();
-        while (above && above != reopenedMain->node)
+        WorkplaceNode *above = reopenedChapter->node()->parent();
+        while (above && above != reopenedMain->node())
             above = above->parent();
-        QCOMPARE(above, reopenedMain->node);
+        QCOMPARE(above, reopenedMain->node());
         QCOMPARE(workplace()->root()->childCount(), 1);
-        QTRY_VERIFY(child(reopenedChapter->node, QStringLiteral("Inside")));
+        QTRY_VERIFY(child(reopenedChapter->node(), QStringLiteral("Inside")));
         QCOMPARE(docs()->activeDocument(), reopenedMain);
     }
 
@@ -197,13 +197,13 @@ private Q_SLOTS:
         const QString main = writeBook();
         QVERIFY(form_->CreateMDIChild(main));
         TMDIChild *window = active();
-        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+        QTRY_VERIFY(child(window->node(), QStringLiteral("Later")));
         saveName_ = path(QStringLiteral("book/renamed"));
         QVERIFY(docs()->SaveDocumentAs(window));
         QCOMPARE(window->MyFilename(), path(QStringLiteral("book/renamed.tex")));
         QCOMPARE(workplace()->root()->childCount(), 1); // the old implicit project went
-        QCOMPARE(window->node->data.FileName, window->MyFilename());
-        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+        QCOMPARE(window->node()->data.FileName, window->MyFilename());
+        QTRY_VERIFY(child(window->node(), QStringLiteral("Later")));
     }
 
     void aDocumentWhoseNodeIsRemovedStaysInTheTree()
@@ -211,12 +211,12 @@ private Q_SLOTS:
         const QString main = writeBook();
         QVERIFY(form_->CreateMDIChild(main));
         TMDIChild *window = active();
-        WorkplaceNode *node = window->node;
+        WorkplaceNode *node = window->node();
         workplace()->RemoveFile(node);
         QCOMPARE(questions_, QStringList{QStringLiteral("Remove file main.tex from project?")});
-        QTRY_VERIFY(window->node);
-        QCOMPARE(window->node->data.FileName, main);
-        QTRY_VERIFY(child(window->node, QStringLiteral("Later")));
+        QTRY_VERIFY(window->node());
+        QCOMPARE(window->node()->data.FileName, main);
+        QTRY_VERIFY(child(window->node(), QStringLiteral("Later")));
     }
 
     void closingAWindowDuringItsScanEndsTheScan()

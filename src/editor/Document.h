@@ -1,0 +1,81 @@
+#pragma once
+
+#include "editor/TextFile.h"
+
+#include <QObject>
+#include <QString>
+
+class EditorAdapter;
+class QTimer;
+
+// One open text document: its file, the format the file was read in, its
+// modified and untitled state, reading, saving with a backup, and the
+// auto-save clock. The text itself lives in the editor control, which this
+// object reads and marks saved. Windows, tabs, status panels and the
+// workplace tree follow its signals.
+class Document : public QObject
+{
+    Q_OBJECT
+public:
+    // An untitled document has a generated name holding this word.
+    static const QString untitledName;
+
+    Document(const QString &path, EditorAdapter *editor, QObject *parent = nullptr);
+
+    QString path() const { return path_; }
+    // Empty once the document's window is closing.
+    void setPath(const QString &path);
+    bool isUntitled() const { return path_.contains(untitledName); }
+    // The upper-cased extension with its dot (".TEX"), or empty.
+    QString upperExtension() const;
+    TextFile::Format format() const { return format_; }
+
+    bool isModified() const;
+    void setModified(bool modified);
+    // The caret's source row as last reported (from 1).
+    int row() const { return row_; }
+    void setRow(int row);
+    bool insertMode() const;
+
+    // Reads the file into the editor (soft line breaks removed for .tex);
+    // false with the reason when the file cannot be read.
+    bool load(QString &error);
+    struct SaveResult
+    {
+        bool written = false;
+        QString error;
+        // Latin-1 could not hold the text; it was written as UTF-8.
+        bool turnedUtf8 = false;
+    };
+    // Writes the text to the path (the document's own, or a new name that
+    // it takes once written), after a backup of the old file when asked.
+    // A failed write leaves the document, its name and the file as they
+    // were.
+    SaveResult save(const QString &path, bool backup);
+
+    // Keeps the file's old contents as path + ".backup": a second name for
+    // the old file where the system has them, else a copy.
+    static void MakeBackup(const QString &path);
+
+    // Auto-save: the clock runs while on; it starts counting again each
+    // time the document becomes unmodified, and autoSaveDue says when the
+    // period has passed.
+    void setAutoSave(bool on, int intervalMs);
+    void restartAutoSave();
+
+Q_SIGNALS:
+    void pathChanged(const QString &path);
+    void modifiedChanged(bool modified);
+    void rowChanged(int row);
+    void insertModeChanged(bool insert);
+    void saved(const QString &path);
+    void autoSaveDue();
+
+private:
+    QString path_;
+    EditorAdapter *editor_;
+    TextFile::Format format_ = TextFile::newDocumentFormat();
+    int row_ = 1;
+    QTimer *autoSaveTimer_;
+    bool autoSave_ = false;
+};
