@@ -548,7 +548,7 @@ void DocumentManager::btnCloseAllClick()
     if (dialogs_.question(QStringLiteral("Close all windows?"), false) != Dialogs::Yes)
         return;
     // A document whose save fails stops it all there.
-    if (!host_->workplace()->closeAllProjects())
+    if (host_->workplace() && !host_->workplace()->closeAllProjects())
         return;
     // Windows without a node in the tree close as well.
     closeAll();
@@ -556,7 +556,8 @@ void DocumentManager::btnCloseAllClick()
 
 void DocumentManager::SaveallClick()
 {
-    host_->workplace()->saveChangedProjects();
+    if (host_->workplace())
+        host_->workplace()->saveChangedProjects();
     const QList<TMyForm *> windows = documents();
     for (TMyForm *window : windows)
         if (window->isModified())

@@ -1,0 +1,250 @@
+// The document windows' life without the main window: a host that only
+// gives the document area, the tab row and the options, and records what
+// the documents ask of it.
+#include "TestEnvironment.h"
+#include "base/Options.h"
+#include "editor/Document.h"
+#include "editor/DocumentHost.h"
+#include "editor/DocumentManager.h"
+#include "editor/EditorAdapter.h"
+#include "editor/TMDIChild.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class FakeHost : public DocumentHost
+{
+public:
+    QMdiArea area;
+    QTabBar tabs;
+    Options opts;
+    QString dir;
+    QStringList registered;
+    QString status;
+
+    QMdiArea *documentArea() const override { return const_cast<QMdiArea *>(&area); }
+    QTabBar *documentTabs() const override { return const_cast<QTabBar *>(&tabs); }
+    void ShowStatusText(const QString &text) override { status = text; }
+    const Options &options() const override { return opts; }
+    QString lastDir() const override { return dir; }
+    void setLastDir(const QString &d) override { dir = d; }
+    bool closing() const override { return false; }
+    bool wordWrap() const override { return false; }
+    void RegisterFile(const QString &path) override { registered.append(path); }
+    WorkplaceNode *AddDocumentToWorkplace(const QString &) override { return nullptr; }
+    void ReleaseDocumentNode(TMyForm *) override {}
+    bool OpenProject(const QString &) override { return false; }
+    QString MainFileOf(const QString &) const override { return QString(); }
+    Workplace *workplace() const override { return nullptr; }
+    QString structureCommandsFile() const override { return QString(); }
+    QIcon documentIcon(const QString &) const override { return QIcon(); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class DocumentManagerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<FakeHost> host_;
+    std::unique_ptr<DocumentManager> documents_;
+    QStringList errors_;
+    QStringList questions_;
+    QList<DocumentManager::Dialogs::Answer> answers_;
+    QString saveName_;
+
+    QString path(const QString &name) const { return env_->root() + QLatin1Char('/') + name; }
+    TMDIChild *active() const { return qobject_cast<TMDIChild *>(documents_->activeDocument()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        QVERIFY2(env_->isValid(), qPrintable(env_->error()));
+        host_ = std::make_unique<FakeHost>();
+        host_->opts.scanStructure = false;
+        host_->area.resize(600, 400);
+        host_->area.show();
+        documents_ = std::make_unique<DocumentManager>(host_.get());
+        errors_.clear();
+        questions_.clear();
+        answers_.clear();
+        saveName_.clear();
+        DocumentManager::Dialogs &d = documents_->dialogs();
+        d.openFileName = [this](const QString &) { return path(QStringLiteral("open.tex")); };
+        d.saveFileName = [this](const QString &) { return saveName_; };
+        d.question = [this](const QString &text, bool) {
+            questions_.append(text);
+            return answers_.isEmpty() ? DocumentManager::Dialogs::No : answers_.takeFirst();
+        };
+        d.error = [this](const QString &text) { errors_.append(text); };
+        d.information = [](const QString &) {};
+    }
+    void cleanup()
+    {
+        // The windows go with the area; the manager must not hear of it.
+        documents_.reset();
+        host_.reset();
+        env_.reset();
+    }
+
+    // Opening through the dialog reads the file, names the tab and tells
+    // the host of the file once.
+    void openRegistersOnce()
+    {
+        writeFile(path(QStringLiteral("open.tex")), "\\section{A}\r\ntext\r\n");
+        documents_->FileOpenItemClick();
+        QVERIFY(active());
+        QCOMPARE(active()->MainEdit->text(), QStringLiteral("\\section{A}\ntext\n"));
+        QCOMPARE(host_->registered, QStringList{path(QStringLiteral("open.tex"))});
+        QCOMPARE(host_->tabs.tabText(active()->tabIndex()), QStringLiteral("open.tex"));
+        QVERIFY(!active()->isModified());
+        QCOMPARE(host_->dir, env_->root());
+    }
+
+    // Save As: the window's caption, tab, path and the file follow the new
+    // name only once it is written; a failed write leaves everything as it
+    // was, modified, with a message.
+    void saveAsFollowsOnlyAWrittenName()
+    {
+        documents_->NewDocument();
+        TMDIChild *window = active();
+        const QString untitled = window->MyFilename();
+        QVERIFY(window->document()->isUntitled());
+        window->MainEdit->setText(QStringLiteral("Grüße\n"));
+
+        saveName_ = path(QStringLiteral("missing/folder/x.tex"));
+        QVERIFY(!documents_->SaveDocumentAs(window));
+        QCOMPARE(errors_.size(), 1);
+        QCOMPARE(window->MyFilename(), untitled);
+        QCOMPARE(window->windowTitle(), untitled);
+        QCOMPARE(host_->tabs.tabText(window->tabIndex()), untitled);
+        QVERIFY(window->isModified());
+
+        saveName_ = path(QStringLiteral("named")); // takes ".tex"
+        QSignalSpy renamed(window->document(), &Document::pathChanged);
+        QVERIFY(documents_->SaveDocumentAs(window));
+        const QString named = path(QStringLiteral("named.tex"));
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(window->MyFilename(), named);
+        QCOMPARE(window->windowTitle(), named);
+        QCOMPARE(host_->tabs.tabText(window->tabIndex()), QStringLiteral("named.tex"));
+        QCOMPARE(host_->tabs.tabToolTip(window->tabIndex()), named);
+        QVERIFY(!window->isModified());
+        QCOMPARE(readAll(named), QByteArray("Gr\xc3\xbc\xc3\x9f" "e\n"));
+        QCOMPARE(host_->registered, QStringList{named});
+    }
+
+    // Closing a modified document that has no name yet: every answer and
+    // every way the save can end. Only a written file or a "No" lets the
+    // window go; otherwise it stays with its text.
+    void closeUntitled_data()
+    {
+        using A = DocumentManager::Dialogs::Answer;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs"); // "" = the Save dialog is cancelled
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<int>("overwrite");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("no") << int(A::No) << "" << false << int(A::No) << int(CloseOutcome::Closed);
+        QTest::newRow("cancel") << int(A::Cancel) << "" << false << int(A::No) << int(CloseOutcome::Kept);
+        QTest::newRow("yes, saved") << int(A::Yes) << "kept.tex" << false << int(A::No) << int(CloseOutcome::Closed);
+        QTest::newRow("yes, Save As cancelled") << int(A::Yes) << "" << false << int(A::No) << int(CloseOutcome::Kept);
+        QTest::newRow("yes, overwrite declined")
+            << int(A::Yes) << "kept.tex" << true << int(A::No) << int(CloseOutcome::Kept);
+        QTest::newRow("yes, overwrite cancelled")
+            << int(A::Yes) << "kept.tex" << true << int(A::Cancel) << int(CloseOutcome::Kept);
+        QTest::newRow("yes, overwritten") << int(A::Yes) << "kept.tex" << true << int(A::Yes) << int(CloseOutcome::Closed);
+        QTest::newRow("yes, write fails")
+            << int(A::Yes) << "gone/kept.tex" << false << int(A::No) << int(CloseOutcome::SaveFailed);
+    }
+    void closeUntitled()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, fileExists);
+        QFETCH(int, overwrite);
+        QFETCH(int, outcome);
+        if (fileExists)
+            writeFile(path(saveAs), "old\n");
+        documents_->NewDocument();
+        QPointer<TMDIChild> window = active();
+        window->MainEdit->setText(QStringLiteral("unsaved work\n"));
+        answers_ = {DocumentManager::Dialogs::Answer(answer), DocumentManager::Dialogs::Answer(overwrite)};
+        saveName_ = saveAs.isEmpty() ? QString() : path(saveAs);
+
+        QCOMPARE(int(documents_->closeDocument(window)), outcome);
+        QCOMPARE(errors_.size(), outcome == int(CloseOutcome::SaveFailed) ? 1 : 0);
+        if (outcome == int(CloseOutcome::Closed)) {
+            QTRY_VERIFY(!window);
+            QCOMPARE(host_->tabs.count(), 0);
+            if (answer == int(DocumentManager::Dialogs::Yes))
+                QCOMPARE(readAll(path(saveAs)), QByteArray("unsaved work\n"));
+            return;
+        }
+        QVERIFY(window);
+        QCOMPARE(window->MainEdit->text(), QStringLiteral("unsaved work\n"));
+        QVERIFY(window->isModified());
+        QVERIFY(window->document()->isUntitled());
+        QCOMPARE(host_->tabs.count(), 1);
+        if (fileExists)
+            QCOMPARE(readAll(path(saveAs)), QByteArray("old\n"));
+    }
+
+    // A due auto-save writes a modified named document (with its backup)
+    // and leaves an unmodified one, or any when the option is off, alone.
+    void autoSave()
+    {
+        const QString file = path(QStringLiteral("auto.tex"));
+        writeFile(file, "first\n");
+        host_->opts.autoSave = true;
+        host_->opts.backups = true;
+        TMDIChild *window = qobject_cast<TMDIChild *>(documents_->CreateMDIChild(file));
+        QVERIFY(window);
+        QTimer *clock = window->findChild<QTimer *>(QStringLiteral("AutoSaveTimer"));
+        QVERIFY(clock && clock->isActive());
+        QCOMPARE(clock->interval(), host_->opts.autoSaveMs());
+
+        Q_EMIT window->document()->autoSaveDue();
+        QCOMPARE(readAll(file), QByteArray("first\n"));
+        QVERIFY(!QFile::exists(file + QStringLiteral(".backup")));
+
+        window->MainEdit->setText(QStringLiteral("second\n"));
+        host_->opts.autoSave = false;
+        Q_EMIT window->document()->autoSaveDue();
+        QCOMPARE(readAll(file), QByteArray("first\n"));
+        QVERIFY(!clock->isActive());
+
+        host_->opts.autoSave = true;
+        Q_EMIT window->document()->autoSaveDue();
+        QCOMPARE(readAll(file), QByteArray("second\n"));
+        QCOMPARE(readAll(file + QStringLiteral(".backup")), QByteArray("first\n"));
+        QVERIFY(!window->isModified());
+        QVERIFY(clock->isActive());
+    }
+};
+
+QTEST_MAIN(DocumentManagerTest)
+#include "tst_documentmanager.moc"
