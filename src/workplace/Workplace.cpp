@@ -365,13 +365,14 @@ bool Workplace::CloseProject(WorkplaceNode *node)
 {
     if (!isProject(node))
         return true;
-    // A project whose file cannot be written stays, with its changes and
-    // its documents. A cancelled choice of name closes it as before.
+    // A project the user wanted saved stays, with its changes and its
+    // documents, when its file is not written: the write failed, or the
+    // user gave no name after all.
     if (node->data.Modified
         && dialogs_.question(QStringLiteral("Save project ") + node->caption + QStringLiteral("?"), false)
             == Dialogs::Yes
         && saveProjectNode(node, QStringLiteral("The project stays open with its changes."))
-            == SaveOutcome::Failed)
+            != SaveOutcome::Saved)
         return false;
     const bool closed = DeleteNodeTree(node, true);
     Q_EMIT menusChanged();

@@ -374,6 +374,26 @@ TEST_F(WorkplaceTest, SaveCancelledOrOverwriteDeclinedWritesNothing)
     EXPECT_FALSE(project->data.HasFile);
 }
 
+// "Save project ...?" answered Yes and then no name given: the project
+// stays with its files and documents; answered No, it closes.
+TEST_F(WorkplaceTest, CloseProjectKeepsAProjectWhoseSaveGotNoName)
+{
+    WorkplaceNode *project = openDocument(touch(QStringLiteral("a.tex")))->parent();
+    addName = touch(QStringLiteral("b.tex"));
+    workplace.AddFile(project);
+    ASSERT_TRUE(project->data.Modified);
+    saveName.clear();
+    answer = Workplace::Dialogs::Yes;
+    EXPECT_FALSE(workplace.CloseProject(project));
+    ASSERT_EQ(workplace.root()->childCount(), 1);
+    EXPECT_EQ(captions(workplace.root()->child(0)), (QStringList{QStringLiteral("a.tex"), QStringLiteral("b.tex")}));
+    EXPECT_TRUE(documents.closed.isEmpty());
+    answer = Workplace::Dialogs::No;
+    EXPECT_TRUE(workplace.CloseProject(project));
+    EXPECT_EQ(workplace.root()->childCount(), 0);
+    EXPECT_EQ(documents.closed, QStringList{path(QStringLiteral("a.tex"))});
+}
+
 // The outline example: \part, \chapter, \section, \subsection are levels 0-3.
 TEST_F(WorkplaceTest, OutlineEntriesHangBelowTheirParentsAndTheCaretSelectsTheSectionBefore)
 {
