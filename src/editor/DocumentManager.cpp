@@ -24,9 +24,15 @@
 
 namespace {
 
-const QString fileFilter = QStringLiteral("All files (*)"
-                                          ";;TeX files (*.tex *.TEX *.sty *.STY *.doc *.DOC *.bib *.BIB *.tvp *.TVP "
-                                          "*.tvm *.TVM)");
+QString texFilesFilter()
+{
+    return DocumentManager::tr("TeX files (*.tex *.TEX *.sty *.STY *.doc *.DOC *.bib *.BIB *.tvp *.TVP *.tvm *.TVM)");
+}
+
+QString fileFilters()
+{
+    return DocumentManager::tr("All files (*)") + QStringLiteral(";;") + texFilesFilter();
+}
 
 QString upperExtension(const QString &path)
 {
@@ -44,14 +50,13 @@ DocumentManager::Dialogs defaultDialogs()
 {
     DocumentManager::Dialogs d;
     d.openFileName = [](const QString &dir) {
-        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Open file"), dir, fileFilter);
+        QFileDialog dialog(QApplication::activeWindow(), DocumentManager::tr("Open file"), dir, fileFilters());
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.selectNameFilter(QStringLiteral("TeX files (*.tex *.TEX *.sty *.STY *.doc *.DOC *.bib *.BIB *.tvp "
-                                               "*.TVP *.tvm *.TVM)"));
+        dialog.selectNameFilter(texFilesFilter());
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     d.saveFileName = [](const QString &dir) {
-        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Save"), dir, fileFilter);
+        QFileDialog dialog(QApplication::activeWindow(), DocumentManager::tr("Save"), dir, fileFilters());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The overwrite question is our own, after the extension is added.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -59,10 +64,10 @@ DocumentManager::Dialogs defaultDialogs()
     };
     d.question = &DocumentManager::askQuestion;
     d.error = [](const QString &text) {
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
+        QMessageBox::critical(QApplication::activeWindow(), DocumentManager::tr("Error"), text);
     };
     d.information = [](const QString &text) {
-        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"), text);
+        QMessageBox::information(QApplication::activeWindow(), DocumentManager::tr("Information"), text);
     };
     return d;
 }
@@ -74,7 +79,7 @@ DocumentManager::Dialogs::Answer DocumentManager::askQuestion(const QString &tex
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text, buttons)) {
+    switch (QMessageBox::question(QApplication::activeWindow(), tr("Confirm"), text, buttons)) {
     case QMessageBox::Yes:
         return Dialogs::Yes;
     case QMessageBox::No:
@@ -142,14 +147,13 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &path, Placement placemen
     // An open document matches ignoring case even where the file system
     // does not, so it is activated rather than reported missing.
     if (!untitled && !QFileInfo(path).isFile() && !FindDocument(path)) {
-        dialogs_.error(QStringLiteral("File ") + path + QStringLiteral(" does not exist."));
+        dialogs_.error(tr("File %1 does not exist.").arg(path));
         LogStep(QStringLiteral("Finished CreateMDIChild."));
         return nullptr;
     }
     const QString extension = upperExtension(path);
     if (extension == QLatin1String(".TVX")) {
-        dialogs_.information(QStringLiteral("TVX-files are no longer needed in this version of Tavrel. They can be "
-                                            "deleted."));
+        dialogs_.information(tr("TVX-files are no longer needed in this version of Tavrel. They can be deleted."));
         return nullptr;
     }
     bool opened = false;
@@ -192,7 +196,7 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     Document *document = window->document();
     LogStep(QStringLiteral("MDIChild.FormCreate."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    host_->ShowStatusText(QStringLiteral("Reading file..."));
+    host_->ShowStatusText(tr("Reading file..."));
     // Whatever fails below, the cursor and the status text are put right
     // before the error goes on.
     struct Restore
@@ -217,13 +221,13 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
             editor->setWordWrap(false);
         if (QFileInfo::exists(path)) {
             if (extension == QLatin1String(".TEX")) {
-                host_->ShowStatusText(QStringLiteral("Removing soft Linebreaks..."));
+                host_->ShowStatusText(tr("Removing soft Linebreaks..."));
                 LogStep(QStringLiteral("  Removing soft linebreaks..."));
             }
             QString error;
             if (!document->load(error)) {
                 LogError(QStringLiteral("CreateMDIChild: ") + path + QStringLiteral(": ") + error);
-                dialogs_.error(QStringLiteral("Error reading ") + path + QStringLiteral("!\n") + error);
+                dialogs_.error(tr("Error reading %1!").arg(path) + QLatin1Char('\n') + error);
                 delete window;
                 return nullptr;
             }
@@ -346,14 +350,13 @@ bool DocumentManager::writeDocument(TMDIChild *window, const QString &path, cons
     const Document::SaveResult result = window->document()->save(path, host_->options().backups);
     if (!result.written) {
         LogError(QStringLiteral("WriteDocument: ") + path + QStringLiteral(": ") + result.error);
-        dialogs_.error(QStringLiteral("Error writing ") + path + QStringLiteral("!\n") + result.error
+        dialogs_.error(tr("Error writing %1!").arg(path) + QLatin1Char('\n') + result.error
                        + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
         return false;
     }
     if (result.turnedUtf8)
-        dialogs_.information(QStringLiteral("The document holds characters that Latin-1 cannot store; ") + path
-                             + QStringLiteral(" was saved as UTF-8."));
-    host_->ShowStatusText(QStringLiteral("File saved successfully."));
+        dialogs_.information(tr("The document holds characters that Latin-1 cannot store; %1 was saved as UTF-8.").arg(path));
+    host_->ShowStatusText(tr("File saved successfully."));
     return true;
 }
 
@@ -387,7 +390,7 @@ SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &fa
         return SaveOutcome::Declined;
     name = DefaultExtension(name, QStringLiteral(".tex"));
     if (QFileInfo::exists(name)
-        && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
+        && dialogs_.question(tr("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
         return SaveOutcome::Declined;
     // The window, its tab and its node take the new name only once the file
     // is written (they follow the document), so a failed write leaves the
@@ -406,13 +409,13 @@ SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &fa
 void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
 {
     if (window->isModified()) {
-        switch (dialogs_.question(QStringLiteral("Save %1 ?").arg(window->MyFilename()), true)) {
+        switch (dialogs_.question(tr("Save %1 ?").arg(window->MyFilename()), true)) {
         case Dialogs::Yes:
             // A failed save keeps the window with its text and changes; its
             // message says so. So does a save whose name the user did not
             // give (Save As cancelled, overwrite declined): the text was
             // to be kept, not dropped.
-            switch (saveDocument(window, QStringLiteral("The document stays open with its changes."))) {
+            switch (saveDocument(window, tr("The document stays open with its changes."))) {
             case SaveOutcome::Saved:
                 break;
             case SaveOutcome::Failed:
@@ -545,7 +548,7 @@ CloseOutcome DocumentManager::closeAll()
 
 void DocumentManager::btnCloseAllClick()
 {
-    if (dialogs_.question(QStringLiteral("Close all windows?"), false) != Dialogs::Yes)
+    if (dialogs_.question(tr("Close all windows?"), false) != Dialogs::Yes)
         return;
     // A document whose save fails stops it all there.
     if (host_->workplace() && !host_->workplace()->closeAllProjects())
