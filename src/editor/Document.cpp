@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -93,16 +95,22 @@ bool Document::load(QString &error)
 Document::SaveResult Document::save(const QString &path, bool backup)
 {
     SaveResult result;
-    if (backup)
-        MakeBackup(path);
+    // The old backup stays until the new file is written: a failed save
+    // must not cost the user the one copy of the version before.
+    const QString staged = backup ? stageBackup(path) : QString();
     TextFile::Format format = format_;
     // The editor's buffer is read in place: a big document is not copied
     // once more before it is encoded (which for UTF-8 with LF copies
     // nothing either).
     const QByteArrayView text = editor_->utf8View();
     const QByteArray bytes = TextFile::encode(QByteArray::fromRawData(text.data(), text.size()), format);
-    if (!TextFile::write(path, bytes, result.error))
+    if (!TextFile::write(path, bytes, result.error)) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
         return result;
+    }
+    if (!staged.isEmpty())
+        keepBackup(staged, path);
     result.written = true;
     result.turnedUtf8 = format.encoding != format_.encoding;
     format_ = format;
@@ -112,22 +120,44 @@ Document::SaveResult Document::save(const QString &path, bool backup)
     return result;
 }
 
-void Document::MakeBackup(const QString &path)
+QString Document::backupName(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return;
-    const QString backup = path + QStringLiteral(".backup");
-    QFile::remove(backup);
+    return path + QStringLiteral(".backup");
+}
+
+QString Document::stageBackup(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return QString();
+    const QString staged = backupName(path) + QLatin1Char('~');
+    QFile::remove(staged);
 #ifdef Q_OS_UNIX
     // The save replaces the file with a new one (QSaveFile renames over
     // it), so a second name for the old file is its backup, made at once
     // instead of copying a big document. A symbolic link is copied: the
     // save writes through it to the file it names.
-    if (!QFileInfo(path).isSymLink() && ::link(QFile::encodeName(path).constData(),
-                                                QFile::encodeName(backup).constData()) == 0)
-        return;
+    if (!QFileInfo(path).isSymLink()
+        && ::link(QFile::encodeName(path).constData(), QFile::encodeName(staged).constData()) == 0)
+        return staged;
 #endif
-    QFile::copy(path, backup);
+    return QFile::copy(path, staged) ? staged : QString();
+}
+
+void Document::keepBackup(const QString &staged, const QString &path)
+{
+    const QString backup = backupName(path);
+    // Replaced in one step where the system can; else the old one goes first.
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(backup).constData()) == 0)
+        return;
+    QFile::remove(backup);
+    QFile::rename(staged, backup);
+}
+
+void Document::MakeBackup(const QString &path)
+{
+    const QString staged = stageBackup(path);
+    if (!staged.isEmpty())
+        keepBackup(staged, path);
 }
 
 void Document::setAutoSave(bool on, int intervalMs)

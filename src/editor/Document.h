@@ -56,6 +56,7 @@ public:
     // Keeps the file's old contents as path + ".backup": a second name for
     // the old file where the system has them, else a copy.
     static void MakeBackup(const QString &path);
+    static QString backupName(const QString &path);
 
     // Auto-save: the clock runs while on; it starts counting again each
     // time the document becomes unmodified, and autoSaveDue says when the
@@ -72,6 +73,11 @@ Q_SIGNALS:
     void autoSaveDue();
 
 private:
+    // The backup is made under a passing name first and takes its own
+    // name once the new file is written.
+    static QString stageBackup(const QString &path);
+    static void keepBackup(const QString &staged, const QString &path);
+
     QString path_;
     EditorAdapter *editor_;
     TextFile::Format format_ = TextFile::newDocumentFormat();

@@ -18,6 +18,11 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 class FakeHost : public DocumentHost
@@ -244,6 +249,43 @@ private Q_SLOTS:
         QVERIFY(!window->isModified());
         QVERIFY(clock->isActive());
     }
+
+#ifdef Q_OS_UNIX
+    // A save that fails part-way (here a file size limit stands in for a
+    // full disk) keeps the file, the old backup and the document's state;
+    // the next save that succeeds makes the new backup.
+    void failedSaveKeepsTheOldBackup()
+    {
+        const QString file = path(QStringLiteral("b.tex"));
+        const QString backup = Document::backupName(file);
+        writeFile(file, "version 2\n");
+        writeFile(backup, "version 1\n");
+        host_->opts.backups = true;
+        TMDIChild *window = qobject_cast<TMDIChild *>(documents_->CreateMDIChild(file));
+        QVERIFY(window);
+        window->MainEdit->setText(QString(64 * 1024, QLatin1Char('x')));
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = documents_->SaveDocument(window);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        QVERIFY(!saved);
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(window->isModified());
+        QCOMPARE(readAll(file), QByteArray("version 2\n"));
+        QCOMPARE(readAll(backup), QByteArray("version 1\n"));
+        QVERIFY(!QFile::exists(backup + QLatin1Char('~')));
+
+        QVERIFY(documents_->SaveDocument(window));
+        QCOMPARE(readAll(backup), QByteArray("version 2\n"));
+        QCOMPARE(readAll(file).size(), 64 * 1024);
+    }
+#endif
 };
 
 QTEST_MAIN(DocumentManagerTest)
