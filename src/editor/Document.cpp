@@ -86,6 +86,7 @@ bool Document::load(QString &error)
         return false;
     }
     format_ = loaded.format;
+    diskStamp_ = stampOf(path_);
     if (upperExtension() == QLatin1String(".TEX"))
         loaded.utf8 = TextFile::removeSoftLineBreaks(loaded.utf8);
     editor_->loadText(loaded.utf8);
@@ -111,6 +112,7 @@ Document::SaveResult Document::save(const QString &path, bool backup)
     }
     if (!staged.isEmpty())
         keepBackup(staged, path);
+    diskStamp_ = stampOf(path);
     result.written = true;
     result.turnedUtf8 = format.encoding != format_.encoding;
     format_ = format;
@@ -118,6 +120,31 @@ Document::SaveResult Document::save(const QString &path, bool backup)
     editor_->setModified(false);
     Q_EMIT saved(path);
     return result;
+}
+
+bool Document::reload(QString &error)
+{
+    const int row = editor_->caretRow();
+    if (!load(error))
+        return false;
+    editor_->setCaretRow(row);
+    return true;
+}
+
+Document::DiskStamp Document::stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {info.lastModified(), info.size()};
+}
+
+bool Document::changedOnDisk() const
+{
+    if (diskStamp_.size < 0 || isUntitled())
+        return false;
+    const DiskStamp now = stampOf(path_);
+    return now.size >= 0 && !(now == diskStamp_);
 }
 
 QString Document::backupName(const QString &path)

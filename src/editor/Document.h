@@ -2,6 +2,7 @@
 
 #include "editor/TextFile.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -40,6 +41,13 @@ public:
     // Reads the file into the editor (soft line breaks removed for .tex);
     // false with the reason when the file cannot be read.
     bool load(QString &error);
+    // Reads the file again, the caret staying on its row as far as the
+    // text still has it.
+    bool reload(QString &error);
+    // Another program changed the file since this document read or wrote
+    // it. A file that is gone counts as unchanged: there is nothing to
+    // overwrite or to read.
+    bool changedOnDisk() const;
     struct SaveResult
     {
         bool written = false;
@@ -78,10 +86,21 @@ private:
     static QString stageBackup(const QString &path);
     static void keepBackup(const QString &staged, const QString &path);
 
+    // What tells one version of the file from the next without reading it.
+    struct DiskStamp
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const DiskStamp &) const = default;
+    };
+    static DiskStamp stampOf(const QString &path);
+
     QString path_;
     EditorAdapter *editor_;
     TextFile::Format format_ = TextFile::newDocumentFormat();
     int row_ = 1;
+    // The file as this document last read or wrote it; none for a new one.
+    DiskStamp diskStamp_;
     QTimer *autoSaveTimer_;
     bool autoSave_ = false;
 };

@@ -7,6 +7,7 @@
 #include "editor/Document.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditorAdapter.h"
+#include "editor/FileWatch.h"
 #include "editor/TMDIChild.h"
 #include "editor/WorkplaceLink.h"
 #include "workplace/Workplace.h"
@@ -90,8 +91,10 @@ DocumentManager::Dialogs::Answer DocumentManager::askQuestion(const QString &tex
 }
 
 DocumentManager::DocumentManager(DocumentHost *host, QObject *parent)
-    : QObject(parent), host_(host), dialogs_(defaultDialogs()), link_(new WorkplaceLink(host, this))
+    : QObject(parent), host_(host), dialogs_(defaultDialogs()), link_(new WorkplaceLink(host, this)),
+      fileWatch_(new FileWatch(this))
 {
+    connect(fileWatch_, &FileWatch::changedOnDisk, this, &DocumentManager::changedOnDisk);
     connect(host_->documentTabs(), &QTabBar::currentChanged, this, &DocumentManager::TabControl1Change);
     connect(host_->documentArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (auto *form = qobject_cast<TMyForm *>(window))
@@ -268,6 +271,7 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     document->setAutoSave(options.autoSave, options.autoSaveMs());
     document->restartAutoSave();
     editor->setFocus();
+    fileWatch_->watch(document);
     link_->attachWindow(window);
     if (extension == QLatin1String(".TEX") && options.scanStructure) {
         LogStep(QStringLiteral("  Scanning structure..."));
@@ -372,6 +376,13 @@ SaveOutcome DocumentManager::saveDocument(TMyForm *window, const QString &failur
         return SaveOutcome::Failed;
     if (child->document()->isUntitled())
         return saveDocumentAs(child, failureNote);
+    if (child->document()->changedOnDisk()
+        && dialogs_.question(tr("%1 was changed by another program since Tavrel read it.\nOverwrite those "
+                                "changes?")
+                                 .arg(child->MyFilename()),
+                             false)
+            != Dialogs::Yes)
+        return SaveOutcome::Declined;
     if (!writeDocument(child, child->MyFilename(), failureNote))
         return SaveOutcome::Failed;
     UpdateMenuItems();
@@ -501,6 +512,45 @@ void DocumentManager::autoSaveTimerTimer(TMDIChild *window)
         SaveDocument(window);
     window->document()->setAutoSave(options.autoSave, options.autoSaveMs());
     window->document()->restartAutoSave();
+}
+
+TMDIChild *DocumentManager::windowOf(const Document *document) const
+{
+    const QList<TMyForm *> windows = documents();
+    for (TMyForm *window : windows)
+        if (window->document() == document)
+            return qobject_cast<TMDIChild *>(window);
+    return nullptr;
+}
+
+void DocumentManager::changedOnDisk(Document *document)
+{
+    TMDIChild *window = windowOf(document);
+    // One question at a time; a document left modified asks again when
+    // it is saved.
+    if (!window || askingAboutChange_)
+        return;
+    const QString path = document->path();
+    if (document->isModified()) {
+        askingAboutChange_ = true;
+        const Dialogs::Answer answer = dialogs_.question(
+            tr("%1 was changed by another program.\nRead it again and lose the changes made in Tavrel?").arg(path),
+            false);
+        askingAboutChange_ = false;
+        // The window may have gone while the question was open.
+        if (answer != Dialogs::Yes || windowOf(document) != window || !document->changedOnDisk())
+            return;
+    }
+    QString error;
+    if (!document->reload(error)) {
+        LogError(QStringLiteral("Reload: ") + path + QStringLiteral(": ") + error);
+        dialogs_.error(tr("Error reading %1!").arg(path) + QLatin1Char('\n') + error);
+        return;
+    }
+    host_->ShowStatusText(tr("%1 was read again: another program changed it.").arg(tabText(path)));
+    ShowRow(window, window->MainEdit->caretRow());
+    link_->RebuildStructure(window);
+    UpdateMenuItems();
 }
 
 int DocumentManager::untitledNumber() const

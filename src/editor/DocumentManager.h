@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class Document;
 class DocumentHost;
+class FileWatch;
 class QCloseEvent;
 class TMDIChild;
 class TMyForm;
@@ -118,12 +120,18 @@ private:
     void formActivate(TMyForm *window);
     void MainEditChange(TMDIChild *window, bool caretOnly);
     void autoSaveTimerTimer(TMDIChild *window);
+    // Another program changed the document's file: an unmodified document
+    // is read again, a modified one asks first.
+    void changedOnDisk(Document *document);
+    TMDIChild *windowOf(const Document *document) const;
     int untitledNumber() const;
     void reportState();
 
     DocumentHost *host_;
     Dialogs dialogs_;
     WorkplaceLink *link_;
+    FileWatch *fileWatch_;
+    bool askingAboutChange_ = false;
     bool switchingTab_ = false;
     // How the last close that reached formClose ended.
     CloseOutcome closeOutcome_ = CloseOutcome::Closed;

@@ -7,6 +7,7 @@
 #include "editor/DocumentHost.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
+#include "editor/FileWatch.h"
 #include "editor/TMDIChild.h"
 
 #include <QFile>
@@ -248,6 +249,59 @@ private Q_SLOTS:
         QCOMPARE(readAll(file + QStringLiteral(".backup")), QByteArray("first\n"));
         QVERIFY(!window->isModified());
         QVERIFY(clock->isActive());
+    }
+
+    // Another program changes an open file: an unmodified document reads it
+    // again on the same row; a modified one asks, and when kept, its save
+    // asks before it overwrites the other program's version. The
+    // document's own saves are never taken for such a change.
+    void outsideChanges()
+    {
+        using A = DocumentManager::Dialogs::Answer;
+        const QString file = path(QStringLiteral("watched.tex"));
+        writeFile(file, "one\ntwo\nthree\n");
+        TMDIChild *window = qobject_cast<TMDIChild *>(documents_->CreateMDIChild(file));
+        QVERIFY(window);
+        window->MainEdit->setCaretRow(3);
+
+        writeFile(file, "one\ntwo\nthree, changed\nfour\n");
+        QTRY_COMPARE(window->MainEdit->text(), QStringLiteral("one\ntwo\nthree, changed\nfour\n"));
+        QCOMPARE(window->MainEdit->caretRow(), 3);
+        QVERIFY(!window->isModified());
+        QVERIFY(questions_.isEmpty());
+
+        window->MainEdit->setText(QStringLiteral("mine\n"));
+        answers_ = {A::No};
+        writeFile(file, "theirs, first\n");
+        QTRY_COMPARE(questions_.size(), 1);
+        QCOMPARE(window->MainEdit->text(), QStringLiteral("mine\n"));
+        QVERIFY(window->isModified());
+
+        answers_ = {A::No};
+        QVERIFY(!documents_->SaveDocument(window));
+        QCOMPARE(questions_.size(), 2);
+        QCOMPARE(readAll(file), QByteArray("theirs, first\n"));
+        answers_ = {A::Yes};
+        QVERIFY(documents_->SaveDocument(window));
+        QCOMPARE(readAll(file), QByteArray("mine\n"));
+        QVERIFY(!window->isModified());
+
+        // Saved again and again: no question, no reading back.
+        for (const char *text : {"a\n", "bb\n", "ccc\n"}) {
+            window->MainEdit->setText(QString::fromLatin1(text));
+            QVERIFY(documents_->SaveDocument(window));
+        }
+        QTest::qWait(3 * FileWatch::settleMs);
+        QCOMPARE(questions_.size(), 3);
+        QCOMPARE(window->MainEdit->text(), QStringLiteral("ccc\n"));
+
+        window->MainEdit->setText(QStringLiteral("mine again\n"));
+        answers_ = {A::Yes};
+        writeFile(file, "theirs, second\n");
+        QTRY_COMPARE(window->MainEdit->text(), QStringLiteral("theirs, second\n"));
+        QCOMPARE(questions_.size(), 4);
+        QVERIFY(!window->isModified());
+        QVERIFY(errors_.isEmpty());
     }
 
 #ifdef Q_OS_UNIX
