@@ -42,6 +42,11 @@ QString upperExtension(const QString &path)
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
 
+QString absolutePath(const QString &path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 bool isUntitled(const QString &path)
 {
     return path.contains(Document::untitledName);
@@ -142,11 +147,14 @@ TMyForm *DocumentManager::FindDocumentByTab(int index) const
     return nullptr;
 }
 
-TMyForm *DocumentManager::CreateMDIChild(const QString &path, Placement placement)
+TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placement)
 {
-    LogStep(QStringLiteral("Creating MDI Child for ") + path);
+    LogStep(QStringLiteral("Creating MDI Child for ") + name);
     TMyForm *result = nullptr;
-    const bool untitled = isUntitled(path);
+    const bool untitled = isUntitled(name);
+    // One file has one name here, whatever way it was named: a relative
+    // or unclean name would open it a second time.
+    const QString path = untitled ? name : absolutePath(name);
     // An open document matches ignoring case even where the file system
     // does not, so it is activated rather than reported missing.
     if (!untitled && !QFileInfo(path).isFile() && !FindDocument(path)) {

@@ -50,8 +50,9 @@ public:
     enum class Placement { AtOnce, AfterOutlines };
 
     // Opens the file or activates its window; "NONAME" names make new
-    // empty documents. Returns the window, or none.
-    TMyForm *CreateMDIChild(const QString &path, Placement placement = Placement::AtOnce);
+    // empty documents. A relative name counts from the current folder.
+    // Returns the window, or none.
+    TMyForm *CreateMDIChild(const QString &name, Placement placement = Placement::AtOnce);
     TMyForm *FindDocument(const QString &path) const;
     TMyForm *FindDocumentByTab(int index) const;
     QList<TMyForm *> documents() const; // in window order, the active one first

@@ -10,6 +10,7 @@
 #include "editor/FileWatch.h"
 #include "editor/TMDIChild.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QPointer>
@@ -128,6 +129,28 @@ private Q_SLOTS:
         QCOMPARE(host_->tabs.tabText(active()->tabIndex()), QStringLiteral("open.tex"));
         QVERIFY(!active()->isModified());
         QCOMPARE(host_->dir, env_->root());
+    }
+
+    // However a file is named, it has one window under its clean absolute
+    // name, and that name is what the reopen list gets.
+    void oneWindowPerFile()
+    {
+        writeFile(path(QStringLiteral("main.tex")), "x\n");
+        QVERIFY(QDir().mkpath(path(QStringLiteral("sub"))));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(path(QStringLiteral("sub"))));
+        TMyForm *first = documents_->CreateMDIChild(QStringLiteral("../main.tex"));
+        QVERIFY(QDir::setCurrent(env_->root()));
+        TMyForm *second = documents_->CreateMDIChild(QStringLiteral("main.tex"));
+        TMyForm *third = documents_->CreateMDIChild(path(QStringLiteral("sub/.././main.tex")));
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(first);
+        QCOMPARE(second, first);
+        QCOMPARE(third, first);
+        QCOMPARE(first->MyFilename(), path(QStringLiteral("main.tex")));
+        QCOMPARE(host_->tabs.count(), 1);
+        QCOMPARE(QSet<QString>(host_->registered.cbegin(), host_->registered.cend()),
+                 QSet<QString>{path(QStringLiteral("main.tex"))});
     }
 
     // Save As: the window's caption, tab, path and the file follow the new
