@@ -24,6 +24,7 @@ Document::Document(const QString &path, EditorAdapter *editor, QObject *parent)
         Q_EMIT modifiedChanged(modified);
     });
     connect(editor_, &EditorAdapter::insertModeChanged, this, &Document::insertModeChanged);
+    connect(editor_, &EditorAdapter::textChanged, this, &Document::edited);
     connect(autoSaveTimer_, &QTimer::timeout, this, [this] {
         autoSaveTimer_->stop();
         Q_EMIT autoSaveDue();
@@ -66,6 +67,12 @@ void Document::setRow(int row)
 bool Document::insertMode() const
 {
     return editor_->insertMode();
+}
+
+QByteArray Document::textSnapshot() const
+{
+    const QByteArrayView text = editor_->utf8View();
+    return QByteArray(text.data(), text.size());
 }
 
 bool Document::load(QString &error)

@@ -37,6 +37,9 @@ public:
     int row() const { return row_; }
     void setRow(int row);
     bool insertMode() const;
+    // A copy of the text (UTF-8, LF line ends) that stays valid while the
+    // user goes on typing.
+    QByteArray textSnapshot() const;
 
     // Reads the file into the editor (soft line breaks removed for .tex);
     // false with the reason when the file cannot be read.
@@ -74,6 +77,8 @@ public:
 
 Q_SIGNALS:
     void pathChanged(const QString &path);
+    // The text changed (typed, pasted, undone).
+    void edited();
     void modifiedChanged(bool modified);
     void rowChanged(int row);
     void insertModeChanged(bool insert);

@@ -8,6 +8,7 @@
 #include "editor/DocumentHost.h"
 #include "editor/EditorAdapter.h"
 #include "editor/FileWatch.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 #include "editor/WorkplaceLink.h"
 #include "workplace/Workplace.h"
@@ -280,6 +281,8 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     document->restartAutoSave();
     editor->setFocus();
     fileWatch_->watch(document);
+    if (recovery_)
+        recovery_->keep(document);
     link_->attachWindow(window);
     if (extension == QLatin1String(".TEX") && options.scanStructure) {
         LogStep(QStringLiteral("  Scanning structure..."));
@@ -559,6 +562,23 @@ void DocumentManager::changedOnDisk(Document *document)
     ShowRow(window, window->MainEdit->caretRow());
     link_->RebuildStructure(window);
     UpdateMenuItems();
+}
+
+TMyForm *DocumentManager::restoreRecovered(const RecoveredDocument &recovered)
+{
+    const bool named = !isUntitled(recovered.path) && QFileInfo(recovered.path).isFile();
+    auto *window = qobject_cast<TMDIChild *>(
+        CreateMDIChild(named ? recovered.path : Document::untitledName + QString::number(untitledNumber())));
+    if (!window)
+        return nullptr;
+    // An edit like any other: undo brings back the file's text.
+    window->MainEdit->selectAll();
+    window->MainEdit->replaceSelection(QString::fromUtf8(recovered.utf8));
+    window->MainEdit->setCaretPosition(0);
+    RecoveryKeeper::discard(recovered);
+    if (!named && !isUntitled(recovered.path))
+        dialogs_.information(tr("%1 no longer exists; its recovered text is in a new document.").arg(recovered.path));
+    return window;
 }
 
 int DocumentManager::untitledNumber() const

@@ -12,6 +12,8 @@
 class Document;
 class DocumentHost;
 class FileWatch;
+class RecoveryKeeper;
+struct RecoveredDocument;
 class QCloseEvent;
 class TMDIChild;
 class TMyForm;
@@ -39,6 +41,11 @@ public:
     explicit DocumentManager(DocumentHost *host, QObject *parent = nullptr);
 
     Dialogs &dialogs() { return dialogs_; }
+    // Every text window's unsaved text is kept there from now on.
+    void setRecovery(RecoveryKeeper *keeper) { recovery_ = keeper; }
+    // Opens the recovered text as a modified document on its file (an
+    // untitled one when the file is gone) and removes the recovery file.
+    TMyForm *restoreRecovered(const RecoveredDocument &recovered);
     // The confirmation box (Yes, No and, when asked for, Cancel).
     static Dialogs::Answer askQuestion(const QString &text, bool withCancel);
     WorkplaceLink *workplaceLink() const { return link_; }
@@ -132,6 +139,7 @@ private:
     Dialogs dialogs_;
     WorkplaceLink *link_;
     FileWatch *fileWatch_;
+    RecoveryKeeper *recovery_ = nullptr;
     bool askingAboutChange_ = false;
     bool switchingTab_ = false;
     // How the last close that reached formClose ended.

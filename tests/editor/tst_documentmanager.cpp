@@ -8,6 +8,7 @@
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/FileWatch.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 
 #include <QDir>
@@ -325,6 +326,69 @@ private Q_SLOTS:
         QCOMPARE(questions_.size(), 4);
         QVERIFY(!window->isModified());
         QVERIFY(errors_.isEmpty());
+    }
+
+    // The unsaved text of a modified document is kept in a recovery file
+    // shortly after the edit, and the file goes once the text is saved or
+    // dropped. What a program that did not end left behind is found by the
+    // next one, and restored as a modified document.
+    void recovery()
+    {
+        using A = DocumentManager::Dialogs::Answer;
+        const QString folder = path(QStringLiteral("recovery"));
+        RecoveryKeeper keeper(folder);
+        keeper.setDelay(50);
+        documents_->setRecovery(&keeper);
+        const auto keptFiles = [&] {
+            keeper.waitForWrites();
+            return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
+        };
+
+        const QString file = path(QStringLiteral("r.tex"));
+        writeFile(file, "saved\n");
+        TMDIChild *named = qobject_cast<TMDIChild *>(documents_->CreateMDIChild(file));
+        documents_->NewDocument();
+        TMDIChild *untitled = active();
+        QVERIFY(named && untitled);
+        named->MainEdit->setText(QStringLiteral("edited\n"));
+        untitled->MainEdit->setText(QStringLiteral("new text\n"));
+        QTRY_COMPARE(keptFiles().size(), 2);
+        // This program's own files are not left over.
+        QVERIFY(RecoveryKeeper::leftOver(folder).isEmpty());
+
+        QVERIFY(documents_->SaveDocument(named));
+        QTRY_COMPARE(keptFiles().size(), 1);
+        answers_ = {A::No};
+        QCOMPARE(documents_->closeDocument(untitled), CloseOutcome::Closed);
+        QTRY_COMPARE(keptFiles().size(), 0);
+
+        // Left by a program that is gone: its session's lock is free.
+        writeFile(folder + QStringLiteral("/1_1-1.recovery"), RecoveryKeeper::encode(file, "lost edits\n"));
+        const QString gone = path(QStringLiteral("gone %\n.tex"));
+        writeFile(folder + QStringLiteral("/1_1-2.recovery"), RecoveryKeeper::encode(gone, "orphan\n"));
+        writeFile(folder + QStringLiteral("/1_1-3.recovery"), "not a recovery file");
+        const QList<RecoveredDocument> left = RecoveryKeeper::leftOver(folder);
+        QCOMPARE(left.size(), 2);
+        QSet<QString> paths;
+        for (const RecoveredDocument &recovered : left)
+            paths.insert(recovered.path);
+        QCOMPARE(paths, (QSet<QString>{file, gone}));
+
+        for (const RecoveredDocument &recovered : left) {
+            auto *window = qobject_cast<TMDIChild *>(documents_->restoreRecovered(recovered));
+            QVERIFY(window);
+            QVERIFY(window->isModified());
+            QVERIFY(!QFile::exists(recovered.recoveryFile));
+            if (recovered.path == file) {
+                QCOMPARE(window, named); // the open window takes the text
+                QCOMPARE(window->MainEdit->text(), QStringLiteral("lost edits\n"));
+                QCOMPARE(readAll(file), QByteArray("edited\n"));
+            } else {
+                QVERIFY(window->document()->isUntitled());
+                QCOMPARE(window->MainEdit->text(), QStringLiteral("orphan\n"));
+            }
+        }
+        documents_->setRecovery(nullptr);
     }
 
 #ifdef Q_OS_UNIX
