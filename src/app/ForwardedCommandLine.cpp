@@ -2,6 +2,8 @@
 
 #include "base/TextHelpers.h"
 
+#include <QDir>
+
 namespace ForwardedCommandLine {
 
 namespace {
@@ -50,6 +52,23 @@ QString build(const QStringList &arguments)
     for (qsizetype i = first; i < arguments.size(); ++i)
         text += QLatin1Char('"') + arguments.at(i) + QStringLiteral("\" ");
     return text;
+}
+
+QStringList withAbsoluteFiles(const QStringList &arguments, const QString &currentFolder)
+{
+    QStringList result;
+    const QDir folder(currentFolder);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const bool option = argument == QLatin1String("-f") || argument == QLatin1String("-l")
+            || argument == QLatin1String("-1");
+        const bool lineNumber = i > 0 && arguments.at(i - 1) == QLatin1String("-l");
+        if (option || lineNumber || argument.isEmpty())
+            result.append(argument);
+        else
+            result.append(QDir::cleanPath(folder.absoluteFilePath(argument)));
+    }
+    return result;
 }
 
 bool titleTakesHandOver(const QString &title)

@@ -12,6 +12,11 @@ namespace ForwardedCommandLine {
 // leading "-1" is not forwarded.
 QString build(const QStringList &arguments);
 
+// The arguments with every file (a plain argument, or the one after "-f")
+// made absolute against the folder the program was started in: the running
+// instance that may receive them has a folder of its own.
+QStringList withAbsoluteFiles(const QStringList &arguments, const QString &currentFolder);
+
 // A running instance takes a hand-over only while its main window's title
 // is longer than "Tavrel XP" and starts with it (a maximised document adds
 // its name); a bare "Tavrel XP" is not taken.

@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/TApplication.h"
+#include "app/RecoveryOffer.h"
 #include "app/TMainForm.h"
 #include "app/TSplash.h"
 #include "base/Settings.h"
@@ -69,7 +70,7 @@ int RunTavrel(int argc, char **argv)
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrel"));
     QCoreApplication::setApplicationVersion(QLatin1String(TavrelVersion::Text));
-    const QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = ForwardedCommandLine::withAbsoluteFiles(app.arguments().mid(1), QDir::currentPath());
 
     const QString forwarded = arguments.isEmpty() ? QString() : ForwardedCommandLine::build(arguments);
     if (InstanceChannel::handOver(forwarded) == InstanceChannel::HandOver::Accepted)
@@ -121,8 +122,12 @@ int RunTavrel(int argc, char **argv)
     LogStep(QStringLiteral("Application initialized."));
     mainForm.show();
     mainForm.listenForHandOver();
-    if (!wizardTrouble.isEmpty())
-        QTimer::singleShot(0, &mainForm, [&mainForm, wizardTrouble] { showWizardNotice(&mainForm, wizardTrouble); });
+    // One box after the other: what a crash left behind first.
+    QTimer::singleShot(0, &mainForm, [&mainForm, wizardTrouble] {
+        RecoveryOffer::run(mainForm.recoveryFolder(), mainForm.documents(), &mainForm);
+        if (!wizardTrouble.isEmpty())
+            showWizardNotice(&mainForm, wizardTrouble);
+    });
     if (ErrorReport::instance().ending())
         return 0;
     return app.exec();

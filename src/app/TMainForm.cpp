@@ -20,6 +20,7 @@
 #include "base/TLog.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceChannel.h"
@@ -125,6 +126,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
     LogStep(QStringLiteral("  WinNT; Profile: ") + UserDir);
     PrepareUserDir(ProgramDir, UserDir);
+    recovery_ = new RecoveryKeeper(recoveryFolder(), this);
+    documents_->setRecovery(recovery_);
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
 
     // The macro interpreter is built in, so scripting is always there.
@@ -314,8 +317,17 @@ void TMainForm::FormActivate()
     LogStep(QStringLiteral("Finished."));
 }
 
+QString TMainForm::recoveryFolder() const
+{
+    return UserDir + QStringLiteral("/Recovery");
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (endedWithoutQuestions_) {
+        event->accept();
+        return;
+    }
     if (std::exchange(closedForSession_, false) && documents_->documents().isEmpty()
         && workplace_->root()->childCount() == 0) {
         event->accept();
@@ -351,10 +363,15 @@ void TMainForm::abandonClose()
 
 void TMainForm::commitData(SessionEnd &session)
 {
-    // Nothing may be asked without the session manager's leave; the quit
-    // that follows then closes the main window as before.
-    if (!session.allowsInteraction())
+    // Nothing may be asked without the session manager's leave: the
+    // settings are written, the unsaved texts stay in their recovery files
+    // for the next start, and the quit that follows asks nothing.
+    if (!session.allowsInteraction()) {
+        writeWindowSettings();
+        recovery_->keepAll();
+        endedWithoutQuestions_ = true;
         return;
+    }
     const bool closed = FormClose();
     session.release();
     if (!closed) {

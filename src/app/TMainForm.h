@@ -11,6 +11,7 @@
 
 class CommandRegistry;
 class DocumentManager;
+class RecoveryKeeper;
 class InstanceServer;
 class OutputPane;
 class QLabel;
@@ -75,6 +76,8 @@ public:
     TfrmURLError *frmURLError() const { return frmURLError_; }
     TTipDialog *tipDialog() const { return tipDialog_; }
     DocumentManager *documents() const { return documents_; }
+    // Where the unsaved texts of the documents are kept against a crash.
+    QString recoveryFolder() const;
     WorkplacePane *workplacePane() const { return CoolBar2; }
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
@@ -183,6 +186,7 @@ private:
     QTimer *Timer2;
     UserSymbolToolbar *ToolBarUser;
     DocumentManager *documents_;
+    RecoveryKeeper *recovery_ = nullptr;
     Workplace *workplace_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
@@ -197,6 +201,9 @@ private:
     // A session end closed everything; the quit that follows needs no
     // second round.
     bool closedForSession_ = false;
+    // A session end that allowed no questions: the main window goes, and
+    // the unsaved texts wait in their recovery files.
+    bool endedWithoutQuestions_ = false;
 
     // Settings held for parts of the program that show them later; read at
     // creation and written back at close.

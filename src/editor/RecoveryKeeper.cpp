@@ -54,6 +54,8 @@ RecoveryKeeper::~RecoveryKeeper()
 
 void RecoveryKeeper::keep(Document *document)
 {
+    if (!keeping_)
+        return;
     connect(document, &Document::edited, this, [this, document] { schedule(document); });
     connect(document, &Document::modifiedChanged, this, [this, document](bool modified) {
         if (!modified)
@@ -134,6 +136,17 @@ void RecoveryKeeper::flush()
             write(it.key());
         }
     pool_.waitForDone();
+}
+
+void RecoveryKeeper::keepAll()
+{
+    flush();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        disconnect(it.key(), nullptr, this, nullptr);
+        delete it->timer;
+    }
+    kept_.clear();
+    keeping_ = false;
 }
 
 QByteArray RecoveryKeeper::encode(const QString &path, const QByteArray &utf8)

@@ -47,6 +47,10 @@ public:
     // Writes every pending text now and waits for the writes (the program
     // is about to go without asking, as at the end of a session).
     void flush();
+    // The program goes without asking (a session end that allows no
+    // questions): every pending text is written now, and the files stay
+    // for the next start whatever becomes of the documents.
+    void keepAll();
     // Waits for the writes under way (tests).
     void waitForWrites() { pool_.waitForDone(); }
 
@@ -76,6 +80,7 @@ private:
     QHash<Document *, Kept> kept_;
     int next_ = 0;
     int delayMs_ = defaultDelayMs;
+    bool keeping_ = true;
     // One thread, so that the writes and removals of a file happen in the
     // order they were asked for.
     QThreadPool pool_;
