@@ -200,6 +200,18 @@ QList<RecoveredDocument> RecoveryKeeper::leftOver(const QString &folder)
         recovered.written = info.lastModified();
         found.append(recovered);
     }
+    // Locks of programs that were killed and kept nothing are dropped
+    // (taking a stale lock and letting it go removes its file).
+    const QStringList locks = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files);
+    for (const QString &name : locks) {
+        const QString session = name.chopped(5);
+        if (ended.contains(session))
+            continue;
+        QLockFile lock(folder + QLatin1Char('/') + name);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
     return found;
 }
 

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTabBar>
 #include <QtTest>
 
@@ -367,7 +368,11 @@ private Q_SLOTS:
         const QString gone = path(QStringLiteral("gone %\n.tex"));
         writeFile(folder + QStringLiteral("/1_1-2.recovery"), RecoveryKeeper::encode(gone, "orphan\n"));
         writeFile(folder + QStringLiteral("/1_1-3.recovery"), "not a recovery file");
+        // A program killed with nothing to keep left only its lock.
+        const QString staleLock = folder + QStringLiteral("/2_2.lock");
+        writeFile(staleLock, "999999999\nTavrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         const QList<RecoveredDocument> left = RecoveryKeeper::leftOver(folder);
+        QVERIFY(!QFile::exists(staleLock));
         QCOMPARE(left.size(), 2);
         QSet<QString> paths;
         for (const RecoveredDocument &recovered : left)
