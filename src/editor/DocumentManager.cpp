@@ -407,7 +407,7 @@ bool DocumentManager::SaveDocumentAs(TMDIChild *window)
 
 SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &failureNote)
 {
-    QString name = dialogs_.saveFileName(host_->lastDir());
+    QString name = dialogs_.saveFileName(dialogFolder());
     if (name.isEmpty())
         return SaveOutcome::Declined;
     name = DefaultExtension(name, QStringLiteral(".tex"));
@@ -581,6 +581,17 @@ TMyForm *DocumentManager::restoreRecovered(const RecoveredDocument &recovered)
     return window;
 }
 
+QString DocumentManager::dialogFolder() const
+{
+    if (TMyForm *active = activeDocument(); active && active->document() && !active->document()->isUntitled()) {
+        const QString folder = QFileInfo(active->MyFilename()).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString last = host_->lastDir();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
 int DocumentManager::untitledNumber() const
 {
     return int(documents().size()) + 1;
@@ -593,7 +604,7 @@ void DocumentManager::NewDocument()
 
 void DocumentManager::FileOpenItemClick()
 {
-    const QString file = dialogs_.openFileName(host_->lastDir());
+    const QString file = dialogs_.openFileName(dialogFolder());
     if (file.isEmpty())
         return;
     host_->setLastDir(QFileInfo(file).absolutePath());

@@ -133,6 +133,9 @@ private:
     void changedOnDisk(Document *document);
     TMDIChild *windowOf(const Document *document) const;
     int untitledNumber() const;
+    // Where the Open and Save dialogs start: the active document's folder,
+    // else the last folder used, else the home folder.
+    QString dialogFolder() const;
     void reportState();
 
     DocumentHost *host_;

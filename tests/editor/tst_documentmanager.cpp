@@ -83,6 +83,7 @@ class DocumentManagerTest : public QObject
     QStringList questions_;
     QList<DocumentManager::Dialogs::Answer> answers_;
     QString saveName_;
+    QStringList dialogFolders_;
 
     QString path(const QString &name) const { return env_->root() + QLatin1Char('/') + name; }
     TMDIChild *active() const { return qobject_cast<TMDIChild *>(documents_->activeDocument()); }
@@ -101,9 +102,16 @@ private Q_SLOTS:
         questions_.clear();
         answers_.clear();
         saveName_.clear();
+        dialogFolders_.clear();
         DocumentManager::Dialogs &d = documents_->dialogs();
-        d.openFileName = [this](const QString &) { return path(QStringLiteral("open.tex")); };
-        d.saveFileName = [this](const QString &) { return saveName_; };
+        d.openFileName = [this](const QString &dir) {
+            dialogFolders_.append(dir);
+            return path(QStringLiteral("open.tex"));
+        };
+        d.saveFileName = [this](const QString &dir) {
+            dialogFolders_.append(dir);
+            return saveName_;
+        };
         d.question = [this](const QString &text, bool) {
             questions_.append(text);
             return answers_.isEmpty() ? DocumentManager::Dialogs::No : answers_.takeFirst();
@@ -153,6 +161,23 @@ private Q_SLOTS:
         QCOMPARE(host_->tabs.count(), 1);
         QCOMPARE(QSet<QString>(host_->registered.cbegin(), host_->registered.cend()),
                  QSet<QString>{path(QStringLiteral("main.tex"))});
+    }
+
+    // The Open and Save dialogs start in the active document's folder, else
+    // in the last folder used, else at home.
+    void dialogsStartNearTheWork()
+    {
+        host_->dir = path(QStringLiteral("gone"));
+        documents_->NewDocument();
+        documents_->SaveDocumentAs(active()); // name not given
+        host_->dir = path(QStringLiteral("last"));
+        QVERIFY(QDir().mkpath(host_->dir));
+        documents_->SaveDocumentAs(active());
+        QVERIFY(QDir().mkpath(path(QStringLiteral("work"))));
+        writeFile(path(QStringLiteral("work/open.tex")), "x\n");
+        documents_->CreateMDIChild(path(QStringLiteral("work/open.tex")));
+        documents_->FileOpenItemClick();
+        QCOMPARE(dialogFolders_, (QStringList{QDir::homePath(), path(QStringLiteral("last")), path(QStringLiteral("work"))}));
     }
 
     // Save As: the window's caption, tab, path and the file follow the new
