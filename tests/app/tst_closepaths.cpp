@@ -25,7 +25,6 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include <memory>
 #include <stdexcept>
 
 namespace {

@@ -18,14 +18,10 @@
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
-
-#include <memory>
 
 class CommandsTest : public QObject, private MainWindowFixture {
     Q_OBJECT

@@ -22,8 +22,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <memory>
-
 class CompileTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT

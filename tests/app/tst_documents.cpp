@@ -3,21 +3,16 @@
 #include "MainWindowFixture.h"
 #include "app/TMainForm.h"
 #include "base/ActionIds.h"
-#include "base/Settings.h"
-#include "base/SettingsStore.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QtTest>
-
-#include <memory>
 
 class DocumentsTest : public QObject, private MainWindowFixture
 {

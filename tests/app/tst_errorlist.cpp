@@ -18,15 +18,12 @@
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 class ErrorListTest : public QObject, private MainWindowFixture
 {

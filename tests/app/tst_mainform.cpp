@@ -23,8 +23,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
-
 // Each test makes its own main window, or none.
 class MainFormTest : public QObject, private MainWindowFixture
 {

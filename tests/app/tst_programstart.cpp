@@ -17,8 +17,6 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <memory>
-
 // The main windows here are made in the test, or by the program started.
 class ProgramStartTest : public QObject, private MainWindowFixture
 {

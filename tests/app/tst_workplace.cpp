@@ -4,8 +4,6 @@
 #include "MainWindowFixture.h"
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
-#include "base/Settings.h"
-#include "base/SettingsStore.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
@@ -13,11 +11,7 @@
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceTreeView.h"
 
-#include <QDir>
-#include <QFile>
 #include <QtTest>
-
-#include <memory>
 
 class WorkplaceWindowTest : public QObject, private MainWindowFixture
 {
