@@ -14,6 +14,12 @@ namespace AppPaths {
 
 namespace {
 
+QString &programDirOverride()
+{
+    static QString path;
+    return path;
+}
+
 QString applicationDir()
 {
     if (QCoreApplication::instance())
@@ -33,10 +39,17 @@ QString envFolder(const char *name, const QString &fallbackBelowHome)
 
 QString programDir()
 {
+    if (!programDirOverride().isEmpty())
+        return programDirOverride();
     const QString exeDir = applicationDir();
     if (QFileInfo::exists(exeDir + QStringLiteral("/TVRL_DEFAULTS.REG")))
         return QDir::cleanPath(exeDir);
     return QDir::cleanPath(exeDir + QStringLiteral("/../share/tavrel"));
+}
+
+void setProgramDir(const QString &path)
+{
+    programDirOverride() = path.isEmpty() ? QString() : QDir::cleanPath(path);
 }
 
 QString userDir()

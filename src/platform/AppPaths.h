@@ -12,6 +12,11 @@ namespace AppPaths {
 // Windows), else <prefix>/share/tavrel. Never written to.
 QString programDir();
 
+// Names the folder programDir() gives from now on, in place of the search
+// beside the executable; an empty path restores the search. For programs
+// that do not lie beside the shipped files, such as the test binaries.
+void setProgramDir(const QString &path);
+
 // The user's folder for templates, macros, lists and the logs.
 QString userDir();
 

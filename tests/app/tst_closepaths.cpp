@@ -2,7 +2,7 @@
 // asked for fails: the close stops at that window, which keeps its text and
 // its changes, and the failure is reported once. Each path also once with
 // the save succeeding, to show that the close still happens.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/ErrorReport.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
@@ -25,7 +25,6 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -63,32 +62,14 @@ public:
 Q_DECLARE_METATYPE(Path)
 Q_DECLARE_METATYPE(Failure)
 
-class ClosePathsTest : public QObject
+class ClosePathsTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<TMainForm> form_;
-    QStringList questions_;
-    QStringList errors_;
     QStringList endings_;
 
-    DocumentManager *docs() const { return form_->documents(); }
-    Workplace *workplace() const { return form_->workplace(); }
-    QString path(const QString &name) const { return env_->home() + QLatin1Char('/') + name; }
+    QString path(const QString &name) const { return home() + QLatin1Char('/') + name; }
 
-    static void writeFile(const QString &file, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     WorkplaceNode *project(const QString &caption) const
     {
         for (const auto &child : workplace()->root()->children())
@@ -101,40 +82,15 @@ class ClosePathsTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        env_ = std::make_unique<TestEnvironment>();
-        SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
-        form_ = std::make_unique<TMainForm>(QStringList());
-        form_->createDialogs(nullptr);
-        form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
-        questions_.clear();
-        errors_.clear();
-        endings_.clear();
         // Every question is answered Yes; every message is collected.
-        DocumentManager::Dialogs &d = docs()->dialogs();
-        d.question = [this](const QString &text, bool) {
-            questions_ << text;
-            return DocumentManager::Dialogs::Yes;
-        };
-        d.error = [this](const QString &text) { errors_ << text; };
-        d.information = [this](const QString &text) { errors_ << text; };
-        Workplace::Dialogs &w = workplace()->dialogs();
-        w.question = [this](const QString &text, bool) {
-            questions_ << text;
-            return Workplace::Dialogs::Yes;
-        };
-        w.error = [this](const QString &text) { errors_ << text; };
+        newUser();
+        startForm();
+        endings_.clear();
         ErrorReport::instance().setEnder(
             [this](bool restart) { endings_ << (restart ? QStringLiteral("restart") : QStringLiteral("exit")); });
     }
 
-    void cleanup()
-    {
-        form_.reset();
-        env_.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void closeStopsAtAFailedSave_data()
     {

@@ -2,7 +2,7 @@
 // disables and gives back, Undo after a save, the Project menu with any
 // tree selection beside the tree's pop-up, and the accelerators of every
 // menu.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
@@ -18,35 +18,17 @@
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
 
-#include <memory>
-
-class CommandsTest : public QObject {
+class CommandsTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<TMainForm> form_;
-    QStringList questions_;
-
-    DocumentManager *docs() const { return form_->documents(); }
-    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
-    QString path(const QString &name) const { return env_->home() + QStringLiteral("/book/") + name; }
-    bool enabled(const char *id) const { return form_->action(id)->isEnabled(); }
+    QString path(const QString &name) const { return home() + QStringLiteral("/book/") + name; }
     WorkplaceTreeView *tree() const { return form_->workplacePane()->TreeView1; }
 
-    static void writeFile(const QString &file, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     static WorkplaceNode *find(WorkplaceNode *below, const QString &caption)
     {
         WorkplaceNode *found = nullptr;
@@ -69,35 +51,24 @@ class CommandsTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        env_ = std::make_unique<TestEnvironment>();
+        newUser();
         SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
         store.write(Settings::TeXProgsName, {QStringLiteral("Write log")});
         store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("sh -c \"echo Run. > %f.log\""));
         writeFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Struct.txt"),
             "\\chapter\r\n\\section\r\n");
         writeFile(path(QStringLiteral("main.tex")),
             "\\documentclass{book}\n\\begin{document}\n\\chapter{One}\n\\section{Inside}\n\\end{document}\n");
-        form_ = std::make_unique<TMainForm>(QStringList());
-        form_->createDialogs(nullptr);
-        form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
-        questions_.clear();
-        docs()->dialogs().question = [this](const QString &text, bool) {
-            questions_ << text;
-            return DocumentManager::Dialogs::No;
-        };
-        form_->workplace()->dialogs().question = [this](const QString &text, bool) {
-            questions_ << text;
-            return Workplace::Dialogs::Yes;
-        };
+        documentAnswer_ = DocumentManager::Dialogs::No;
+        startForm();
     }
 
     void cleanup()
     {
-        form_.reset();
-        env_.reset();
+        // No test here expects a box with a message.
+        const QStringList errors = errors_;
+        tearDown();
+        QCOMPARE(errors, QStringList());
     }
 
     void aRunDisablesTheCommandsAndItsEndGivesThemBack()

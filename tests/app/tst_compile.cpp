@@ -1,7 +1,7 @@
 // The compile loop through the main window with the real pdflatex: run,
 // output while it runs, the error list, the jump to the line, and typed
 // input reaching a program that waits for it.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/ErrorListController.h"
 #include "app/OutputPane.h"
 #include "app/TMainForm.h"
@@ -22,50 +22,32 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <memory>
-
-class CompileTest : public QObject
+class CompileTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<TMainForm> form_;
     QString folder_;
-
-    DocumentManager *docs() const { return form_->documents(); }
-    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
 
 private Q_SLOTS:
     void init()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
             QSKIP("pdflatex is not installed");
-        env_ = std::make_unique<TestEnvironment>();
+        newUser();
         SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
         store.write(Settings::TeXProgsName, {QStringLiteral("PDFLaTeX"), QStringLiteral("Interactive")});
         store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("pdflatex -interaction=nonstopmode \"%f.tex\""));
         // Without non-stop mode pdflatex stops at the error and waits.
         store.write(Settings::TeXProgsCommand.at(2), QStringLiteral("pdflatex \"%f.tex\""));
-        folder_ = env_->home() + QStringLiteral("/doc folder");
+        folder_ = home() + QStringLiteral("/doc folder");
         QDir().mkpath(folder_);
         for (const char *name : {"main.tex", "chapter.tex", "refs.bib"})
             QVERIFY(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runner/compile/") + QLatin1String(name),
                                 folder_ + QLatin1Char('/') + QLatin1String(name)));
-        form_ = std::make_unique<TMainForm>(QStringList());
-        form_->createDialogs(nullptr);
-        form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        startForm();
     }
 
-    void cleanup()
-    {
-        if (form_)
-            docs()->dialogs().question = [](const QString &, bool) { return DocumentManager::Dialogs::No; };
-        form_.reset();
-        env_.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void aRunListsTheErrorsAndADoubleClickLandsOnTheLine()
     {

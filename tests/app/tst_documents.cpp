@@ -1,83 +1,33 @@
 // Document windows through the main window: open, new, save, close, the tab
 // row and the enabling of the commands.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/TMainForm.h"
 #include "base/ActionIds.h"
-#include "base/Settings.h"
-#include "base/SettingsStore.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QtTest>
 
-#include <memory>
-
-class DocumentsTest : public QObject
+class DocumentsTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<TMainForm> form_;
-    QStringList questions_;
-    QStringList errors_;
-    DocumentManager::Dialogs::Answer answer_ = DocumentManager::Dialogs::Yes;
-    QString saveName_;
-
-    DocumentManager *docs() const { return form_->documents(); }
-    QString path(const QString &name) const { return env_->home() + QLatin1Char('/') + name; }
-
-    static void writeFile(const QString &file, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
-    bool enabled(const char *id) const { return form_->action(id)->isEnabled(); }
+    QString path(const QString &name) const { return home() + QLatin1Char('/') + name; }
 
 private Q_SLOTS:
     void init()
     {
-        env_ = std::make_unique<TestEnvironment>();
-        SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
-        form_ = std::make_unique<TMainForm>(QStringList());
-        form_->createDialogs(nullptr);
-        form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
-        questions_.clear();
-        errors_.clear();
-        answer_ = DocumentManager::Dialogs::Yes;
-        DocumentManager::Dialogs &d = docs()->dialogs();
-        d.question = [this](const QString &text, bool) {
-            questions_ << text;
-            return answer_;
-        };
-        d.error = [this](const QString &text) { errors_ << text; };
-        d.information = [this](const QString &text) { errors_ << text; };
-        d.saveFileName = [this](const QString &) { return saveName_; };
+        newUser();
+        startForm();
     }
 
-    void cleanup()
-    {
-        answer_ = DocumentManager::Dialogs::No;
-        form_.reset();
-        env_.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void openingAnOpenFileActivatesItWithoutRegisteringAgain()
     {
@@ -152,7 +102,7 @@ private Q_SLOTS:
         // Onto an existing file: No writes nothing.
         docs()->NewDocument();
         active()->MainEdit->setText(QStringLiteral("other\n"));
-        answer_ = DocumentManager::Dialogs::No;
+        documentAnswer_ = DocumentManager::Dialogs::No;
         QVERIFY(!docs()->SaveDocumentAs(active()));
         QCOMPARE(questions_.last(), QStringLiteral("OK to overwrite %1?").arg(path(written)));
         QCOMPARE(readFile(path(written)), QByteArray("hello\n"));
@@ -224,11 +174,11 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("m.tex")), "x\n");
         docs()->CreateMDIChild(path(QStringLiteral("m.tex")));
         active()->MainEdit->setText(QStringLiteral("changed\n"));
-        answer_ = DocumentManager::Dialogs::Cancel;
+        documentAnswer_ = DocumentManager::Dialogs::Cancel;
         QVERIFY(!active()->close());
         QCOMPARE(questions_.last(), QStringLiteral("Save %1 ?").arg(path(QStringLiteral("m.tex"))));
         QCOMPARE(docs()->documents().size(), 1);
-        answer_ = DocumentManager::Dialogs::Yes;
+        documentAnswer_ = DocumentManager::Dialogs::Yes;
         QVERIFY(active()->close());
         QCOMPARE(readFile(path(QStringLiteral("m.tex"))), QByteArray("changed\n"));
     }
@@ -270,7 +220,7 @@ private Q_SLOTS:
 
         // A viewer names the file as TeX recorded it: the open document is
         // found, not opened a second time.
-        const QString dotted = env_->home() + QStringLiteral("/./inv.tex");
+        const QString dotted = home() + QStringLiteral("/./inv.tex");
         form_->InverseSearch(QStringLiteral("Tavrel \"-f\" \"%1\" \"-l\" \"7\" ").arg(dotted));
         QCOMPARE(docs()->documents().size(), 1);
         QCOMPARE(active()->MainEdit->caretRow(), 7);

@@ -2,7 +2,7 @@
 // Log File and Errors on the main file's log from an included chapter,
 // their enabling before and after a run, the log's decoding, a log that
 // cannot be opened, and the sort indicator of the list.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/ErrorListController.h"
 #include "app/OutputPane.h"
 #include "app/TMainForm.h"
@@ -18,7 +18,6 @@
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -26,33 +25,17 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <memory>
-
-class ErrorListTest : public QObject
+class ErrorListTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<TMainForm> form_;
-    QStringList errors_;
-
-    DocumentManager *docs() const { return form_->documents(); }
-    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
-    QString path(const QString &name) const { return env_->home() + QStringLiteral("/book/") + name; }
+    QString path(const QString &name) const { return home() + QStringLiteral("/book/") + name; }
     // "enabled", "disabled", or "mixed" when the two commands differ.
     QString logCommands() const
     {
         const bool log = form_->action(ActionIds::ViewLog)->isEnabled();
         const bool errors = form_->action(ActionIds::ViewErrors)->isEnabled();
         return log != errors ? QStringLiteral("mixed") : log ? QStringLiteral("enabled") : QStringLiteral("disabled");
-    }
-
-    static void writeFile(const QString &file, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
     }
 
     // main.tex includes chapters/one.tex; the chapter is opened from the
@@ -80,32 +63,19 @@ class ErrorListTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        env_ = std::make_unique<TestEnvironment>();
+        newUser();
         SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
         // A "compiler" that only writes the target's log.
         store.write(Settings::TeXProgsName, {QStringLiteral("Write log")});
         store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("sh -c \"echo Run. > %f.log\""));
         writeFile(path(QStringLiteral("chapters/one.tex")), "\\chapter{One}\n");
         writeFile(path(QStringLiteral("main.tex")),
                   "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\end{document}\n");
-        form_ = std::make_unique<TMainForm>(QStringList());
-        form_->createDialogs(nullptr);
-        form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
-        errors_.clear();
-        docs()->dialogs().error = [this](const QString &text) { errors_ << text; };
+        startForm();
         form_->errorList()->hooks().error = [this](const QString &text) { errors_ << text; };
     }
 
-    void cleanup()
-    {
-        if (form_)
-            docs()->dialogs().question = [](const QString &, bool) { return DocumentManager::Dialogs::No; };
-        form_.reset();
-        env_.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void aChapterShowsItsMainFilesLogOnceARunHasWrittenIt()
     {

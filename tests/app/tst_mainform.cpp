@@ -1,5 +1,5 @@
 // The main window's start and close, the hand-over rule and inverse search.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/TMainForm.h"
 #include "app/UserSymbolToolbar.h"
@@ -23,13 +23,10 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
-
-class MainFormTest : public QObject
+// Each test makes its own main window, or none.
+class MainFormTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env_;
 
     // A value as the file holds it.
     static QString storedText(const char *key)
@@ -44,15 +41,9 @@ class MainFormTest : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        env_ = std::make_unique<TestEnvironment>();
-        SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
-    }
+    void init() { newUser(); }
 
-    void cleanup() { env_.reset(); }
+    void cleanup() { tearDown(); }
 
     void startAndCloseWriteTheWindowState()
     {

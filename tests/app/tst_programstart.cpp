@@ -1,7 +1,7 @@
 // Starts of the real program: the first one ever, and a second one that
 // hands its command line to a running main window or starts in full when
 // that window declines.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/TMainForm.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
@@ -17,13 +17,10 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <memory>
-
-class ProgramStartTest : public QObject
+// The main windows here are made in the test, or by the program started.
+class ProgramStartTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TestEnvironment> env_;
 
     static int socketCount()
     {
@@ -35,14 +32,11 @@ class ProgramStartTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        env_ = std::make_unique<TestEnvironment>();
-        SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
-        store.write(Settings::debug, true);
+        newUser();
+        SettingsStore().write(Settings::debug, true);
     }
 
-    void cleanup() { env_.reset(); }
+    void cleanup() { tearDown(); }
 
     void secondStartHandsOverFileAndLineAndEnds()
     {
@@ -53,7 +47,7 @@ private Q_SLOTS:
         form.listenForHandOver();
 
         // Blanks, a semicolon and "$(...)" stay inside the one argument.
-        const QString file = env_->home() + QStringLiteral("/dir with blanks/x $(true);.tex");
+        const QString file = home() + QStringLiteral("/dir with blanks/x $(true);.tex");
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile text(file);
         QVERIFY(text.open(QIODevice::WriteOnly));

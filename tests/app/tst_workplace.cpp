@@ -1,11 +1,9 @@
 // The workplace tree in the main window: outlines of open documents,
 // double-clicks on nodes, included files that open at their node and come
 // back there after a restart, Save As and documents whose node goes.
-#include "TestEnvironment.h"
+#include "MainWindowFixture.h"
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
-#include "base/Settings.h"
-#include "base/SettingsStore.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
@@ -13,33 +11,14 @@
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceTreeView.h"
 
-#include <QDir>
-#include <QFile>
 #include <QtTest>
 
-#include <memory>
-
-class WorkplaceWindowTest : public QObject
+class WorkplaceWindowTest : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<TMainForm> form_;
-    QStringList questions_;
-    QString saveName_;
+    QString path(const QString &name) const { return home() + QLatin1Char('/') + name; }
 
-    DocumentManager *docs() const { return form_->documents(); }
-    Workplace *workplace() const { return form_->workplace(); }
-    QString path(const QString &name) const { return env_->home() + QLatin1Char('/') + name; }
-    TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
-
-    static void writeFile(const QString &file, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     static WorkplaceNode *child(WorkplaceNode *node, const QString &caption)
     {
         WorkplaceNode *found = nullptr;
@@ -63,47 +42,15 @@ class WorkplaceWindowTest : public QObject
         return path(QStringLiteral("book/main.tex"));
     }
 
-    // A main window started with the stored settings, its boxes answered.
-    void startForm()
-    {
-        form_ = std::make_unique<TMainForm>(QStringList());
-        form_->createDialogs(nullptr);
-        form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
-        questions_.clear();
-        DocumentManager::Dialogs &d = docs()->dialogs();
-        d.question = [this](const QString &text, bool) {
-            questions_ << text;
-            return DocumentManager::Dialogs::Yes;
-        };
-        d.error = [this](const QString &text) { questions_ << text; };
-        d.saveFileName = [this](const QString &) { return saveName_; };
-        Workplace::Dialogs &w = workplace()->dialogs();
-        w.question = [this](const QString &text, bool) {
-            questions_ << text;
-            return Workplace::Dialogs::Yes;
-        };
-        w.error = [this](const QString &text) { questions_ << text; };
-    }
-
 private Q_SLOTS:
     void init()
     {
-        env_ = std::make_unique<TestEnvironment>();
-        SettingsStore store;
-        store.write(Settings::StartFirstTime, false);
-        store.write(Settings::ShowTips, false);
+        newUser();
         writeFile(AppPaths::userDir() + QStringLiteral("/Struct.txt"), "\\part\r\n\\chapter\r\n\\section\r\n");
         startForm();
     }
 
-    void cleanup()
-    {
-        docs()->dialogs().question = [](const QString &, bool) { return DocumentManager::Dialogs::No; };
-        workplace()->dialogs().question = [](const QString &, bool) { return Workplace::Dialogs::No; };
-        form_.reset();
-        env_.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void outlineGrowsBelowTheDocumentAndASectionDoubleClickMovesTheCaret()
     {
@@ -214,6 +161,7 @@ private Q_SLOTS:
         WorkplaceNode *node = window->node();
         workplace()->RemoveFile(node);
         QCOMPARE(questions_, QStringList{QStringLiteral("Remove file main.tex from project?")});
+        QCOMPARE(errors_, QStringList());
         QTRY_VERIFY(window->node());
         QCOMPARE(window->node()->data.FileName, main);
         QTRY_VERIFY(child(window->node(), QStringLiteral("Later")));

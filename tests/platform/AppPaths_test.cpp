@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +93,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppPathsFolders,
         FolderCase { "relative", QStringLiteral("rel/data"), QStringLiteral("rel/config"),
             QStringLiteral("/.local/share/Tavrel"), QStringLiteral("/.config/Tavrel") }),
     [](const auto &nameInfo) { return std::string(nameInfo.param.name); });
+
+// Test binaries lie apart from the shipped files, so the test support names
+// the build's program folder; clearing the name brings back the search
+// beside the executable.
+TEST(AppPathsProgramDir, aNamedFolderHoldsUntilTheNameIsCleared)
+{
+    const QString build = AppPaths::programDir();
+    EXPECT_TRUE(QFile::exists(build + QStringLiteral("/TVRL_DEFAULTS.REG"))) << build.toStdString();
+
+    AppPaths::setProgramDir(QStringLiteral("/opt/tavrel/./shipped/"));
+    EXPECT_EQ(AppPaths::programDir(), QStringLiteral("/opt/tavrel/shipped"));
+    AppPaths::setProgramDir(QString());
+    EXPECT_EQ(AppPaths::programDir(),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavrel")));
+
+    AppPaths::setProgramDir(build);
+}
 
 TEST(AppPathsPrivateFolder, onlyAnOwnFolderClosedToOthersCounts)
 {

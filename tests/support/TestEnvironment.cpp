@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "platform/AppPaths.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -14,6 +16,7 @@ bool makeFolder(const QString &path, QFileDevice::Permissions permissions)
 
 TestEnvironment::TestEnvironment()
 {
+    AppPaths::setProgramDir(QStringLiteral(TAVREL_PROGRAM_DIR));
     if (!dir_.isValid()) {
         error_ = QStringLiteral("cannot make a temporary folder: ") + dir_.errorString();
         return;

@@ -10,6 +10,10 @@
 // is its own process. The temporary folder is removed with the object; a
 // new object (one per test case) points the variables at new folders.
 //
+// Test binaries are built apart from the program, so it also names the
+// build's program folder (bin/, where the shipped files are copied) as
+// AppPaths::programDir().
+//
 // GoogleTest binaries get one from the shared main (gtest_main.cpp); Qt
 // Test binaries make one in initTestCase().
 class TestEnvironment {
