@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -24,7 +23,7 @@ class QWidget;
 // from tables of ids, and the enabled state of every command is computed
 // in one place from one context whenever that context changes. The parts
 // of the program report what they know by updating the context; none of
-// them switches actions itself.
+// them switches actions, menus or panes itself.
 class CommandRegistry : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +32,11 @@ public:
 
     void addCommands(std::span<const CommandSpec> specs);
     // An action made elsewhere (a program of the TeX menu) joins under a
-    // rule; it leaves the registry when it is deleted.
+    // rule, found by its objectName; it leaves the registry when deleted.
     void adopt(QAction *action, EnabledRule rule);
+    // A menu or pane enabled by a rule, like the commands: the reopen
+    // drop-down, and the panes locked while a tool runs.
+    void adopt(QWidget *widget, EnabledRule rule);
     QAction *action(std::string_view id) const;
 
     // Connects the command's action to a handler (a slot of receiver, or
@@ -53,22 +55,20 @@ public:
     // Applies the change; the commands are recomputed when it changed
     // anything.
     void updateContext(const std::function<void(CommandContext &)> &change);
-    // Recomputes every command's enabled state and the empty menus.
+    // Recomputes the enabled state of every command, menu and pane.
     void refresh();
 
-Q_SIGNALS:
-    void contextChanged(const CommandContext &context);
-
 private:
+    template <typename Target>
     struct Entry {
-        QPointer<QAction> action;
+        QPointer<Target> target;
         EnabledRule rule;
     };
 
     QWidget *owner_;
-    QHash<QByteArray, QAction *> byId_;
-    std::vector<Entry> entries_;
-    QList<QPointer<QMenu>> disabledWhenEmpty_;
+    QHash<QByteArray, QPointer<QAction>> byId_;
+    std::vector<Entry<QAction>> actions_;
+    std::vector<Entry<QWidget>> widgets_;
     CommandContext context_;
 };
 

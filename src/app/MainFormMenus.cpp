@@ -11,6 +11,8 @@
 #include "editor/TMDIChild.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -48,6 +50,7 @@ void TMainForm::createMenus()
     mnuFileReopen = menu(ActionIds::MenuReopen);
     MenuReopen = new QMenu(this);
     MenuReopen->setObjectName(QStringLiteral("MenuReopen"));
+    commands_->adopt(MenuReopen, CommandRules::recentFilesPresent);
 
     using namespace ActionIds;
     commands_->bind(FileNew, documents_, &DocumentManager::NewDocument);
@@ -89,6 +92,8 @@ void TMainForm::createMenus()
     });
     commands_->bind(HelpAbout, this, &TMainForm::mnuHelpAboutExecute);
 
+    // Paste depends on the clipboard, which changes without any event here.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, documents_, &DocumentManager::UpdateMenuItems);
     connect(documents_, &DocumentManager::stateChanged, this, [this](const DocumentState &state) {
         commands_->updateContext([&state](CommandContext &context) { context.document = state; });
     });

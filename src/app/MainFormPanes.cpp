@@ -1,4 +1,5 @@
 // The main window's panes around the document area, and the reopen list.
+#include "app/CommandRegistry.h"
 #include "app/OutputPane.h"
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
@@ -112,8 +113,8 @@ void TMainForm::rebuildReopenMenus()
                                 + QLatin1String(icons[int(RecentFiles::kindOf(path))]) + QStringLiteral(".png")));
             connect(item, &QAction::triggered, this, [this, path] { ReopenFileClick(path); });
         }
-        menu->setEnabled(recentFiles_.size() > 0);
     }
+    commands_->updateContext([this](CommandContext &context) { context.recentFiles = recentFiles_.size() > 0; });
 }
 
 void TMainForm::ReopenFileClick(const QString &path)

@@ -122,11 +122,11 @@ const MenuSpec menuTable[] = {
     { MenuEdit, QT_TRANSLATE_NOOP("Commands", "&Edit"), editItems },
     { MenuView, QT_TRANSLATE_NOOP("Commands", "&View"), viewItems },
     { MenuProject, QT_TRANSLATE_NOOP("Commands", "&Project"), projectItems },
-    { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, true },
-    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, true },
+    { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, texProgramsPresent },
+    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, never },
     { MenuWindow, QT_TRANSLATE_NOOP("Commands", "&Window"), windowItems },
     { MenuHelp, QT_TRANSLATE_NOOP("Commands", "&Help"), helpItems },
-    { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {} },
+    { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {}, recentFilesPresent },
 };
 
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };

@@ -31,8 +31,9 @@ struct MenuSpec {
     const char *id;
     const char *caption;
     std::span<const char *const> items;
-    // The TeX and macro menus, filled from lists, stay disabled while empty.
-    bool disabledWhenEmpty = false;
+    // Menus filled from lists (reopen, TeX, macros) have a rule of their
+    // own; the others follow the menu bar.
+    EnabledRule enabled = nullptr;
 };
 
 inline constexpr char MenuSeparator[] = "-";

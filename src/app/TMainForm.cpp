@@ -87,6 +87,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     ToolBarUser->load({ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"),
                        UserDir + QStringLiteral("/Bitmaps/ToolbarUser")});
     addToolBar(Qt::TopToolBarArea, ToolBarUser);
+    tools_->lockDuringRuns();
     connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
         if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument())) {
             window->MainEdit->replaceSelection(text);

@@ -47,10 +47,25 @@ void ToolRunController::loadPrograms(const QString &programDir)
     LoadProgramList(programs_, SettingsStore());
     menuBuilder_->loadIcons(ProgramIconFiles(programDir));
     CommandRegistry *commands = form_->commands();
-    for (QAction *action : menuBuilder_->BuildProgramActions(programs_))
+    const QList<QAction *> actions = menuBuilder_->BuildProgramActions(programs_);
+    for (QAction *action : actions)
         commands->adopt(action, CommandRules::always);
     menuBuilder_->BuildTeXMenu(false);
-    commands->refresh(); // the menu may have become empty or filled
+    commands->updateContext([&actions](CommandContext &context) { context.texPrograms = !actions.isEmpty(); });
+}
+
+void ToolRunController::lockDuringRuns()
+{
+    // The output pane's text stays usable, so that input can be typed.
+    OutputPane *pane = form_->outputPane();
+    QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
+                                form_->documentTabs(), pane->TabSet1, pane->Button1};
+    const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
+    for (QToolBar *toolbar : toolbars)
+        widgets.append(toolbar);
+    for (QWidget *widget : widgets)
+        if (widget)
+            form_->commands()->adopt(widget, CommandRules::always);
 }
 
 QString ToolRunController::LastTarget() const
@@ -136,16 +151,6 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
 void ToolRunController::setRunning(bool running)
 {
     form_->commands()->updateContext([running](CommandContext &context) { context.toolRunning = running; });
-    // The output pane's text stays usable, so that input can be typed.
-    OutputPane *pane = form_->outputPane();
-    QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
-                                form_->documentTabs(), pane->TabSet1, pane->Button1};
-    const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
-    for (QToolBar *toolbar : toolbars)
-        widgets.append(toolbar);
-    for (QWidget *widget : widgets)
-        if (widget)
-            widget->setEnabled(!running);
 }
 
 bool ToolRunController::eventFilter(QObject *watched, QEvent *event)

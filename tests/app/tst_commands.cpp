@@ -1,8 +1,9 @@
 // The main window's commands through their registry: what a compile run
 // disables and gives back, Undo after a save, the Project menu with any
-// tree selection beside the tree's pop-up, and the accelerators of every
-// menu.
+// tree selection beside the tree's pop-up, Paste and the clipboard, the
+// menus filled from lists, and the accelerators of every menu.
 #include "TestEnvironment.h"
+#include "app/CommandRegistry.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
@@ -18,6 +19,8 @@
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -205,6 +208,42 @@ private Q_SLOTS:
 
         tree()->selectNode(workplaceRoot());
         QCOMPARE(projectCommands(false), all);
+    }
+
+    void pasteFollowsTheClipboard()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        QTRY_VERIFY(!enabled(ActionIds::EditPaste));
+        // No other event: the clipboard's own signal must reach the command.
+        clipboard->setText(QStringLiteral("pasted"));
+        QVERIFY(enabled(ActionIds::EditPaste));
+        clipboard->clear();
+        QVERIFY(!enabled(ActionIds::EditPaste));
+    }
+
+    void listMenusFollowTheirListsAndProgramsAreCommands()
+    {
+        QMenu *reopen = form_->menu(ActionIds::MenuReopen);
+        auto *dropDown = form_->findChild<QMenu *>(QStringLiteral("MenuReopen"));
+        QVERIFY(!reopen->isEnabled());
+        QVERIFY(!dropDown->isEnabled());
+        form_->RegisterFile(path(QStringLiteral("main.tex")));
+        QVERIFY(reopen->isEnabled());
+        QVERIFY(dropDown->isEnabled());
+
+        // The program is a command by its name and locked with the rest.
+        QAction *program = form_->action("mnuTeXWritelog");
+        QVERIFY(program);
+        QCOMPARE(form_->menu(ActionIds::MenuTeX)->actions(), QList<QAction *> { program });
+        QVERIFY(form_->menu(ActionIds::MenuTeX)->isEnabled());
+        form_->commands()->updateContext([](CommandContext &context) { context.toolRunning = true; });
+        QVERIFY(!program->isEnabled());
+        QVERIFY(!dropDown->isEnabled());
+        form_->commands()->updateContext([](CommandContext &context) { context.toolRunning = false; });
+        QVERIFY(program->isEnabled());
+        QVERIFY(form_->menuBar()->isEnabled());
     }
 
     void noMenuRepeatsAnAccelerator()

@@ -191,6 +191,29 @@ TEST(ProgramActionSpecs, carryTheSlotCaptionKeyAndIconInListOrder)
     EXPECT_EQ(specs[1].shortcut, QKeyCombination());
 }
 
+TEST(ProgramActionSpecs, nameTheActionsAfterTheirCaptionsWithoutRepeats)
+{
+    const struct {
+        const char *caption;
+        const char *id;
+    } rows[] = {
+        { "&LaTeX", "mnuTeXLaTeX" },
+        { "View DVI (xdvi)", "mnuTeXViewDVIxdvi" },
+        { "LaTeX", "mnuTeXLaTeX3" }, // repeats the first: the slot tells them apart
+        { "&&-!", "mnuTeX4" }, // nothing to name it by
+        { "Ä-Lauf 2", "mnuTeXLauf2" },
+    };
+    ProgramList list;
+    for (const auto &row : rows)
+        list.entry(list.add()).Caption = QString::fromUtf8(row.caption);
+
+    const QList<ProgramActionSpec> specs = ProgramActionSpecs(list);
+
+    ASSERT_EQ(specs.size(), std::size(rows));
+    for (qsizetype i = 0; i < specs.size(); ++i)
+        EXPECT_EQ(specs[i].id, QLatin1String(rows[i].id)) << rows[i].caption;
+}
+
 TEST(ProgramIconFiles, areTheBitmapsSortedIgnoringCase)
 {
     QTemporaryDir dir;
