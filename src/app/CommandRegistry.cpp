@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QToolBar>
 
 namespace {
 
@@ -100,16 +101,31 @@ void CommandRegistry::buildMenus(QMenuBar *bar, std::span<const MenuSpec> menus)
     refresh();
 }
 
+template <typename Container>
+void CommandRegistry::addItems(
+    Container *container, std::span<const char *const> items, const std::function<bool(const char *)> &filter)
+{
+    for (const char *item : items) {
+        if (QByteArrayView(item) == MenuSeparator)
+            container->addSeparator();
+        else if (QAction *command = action(item); command && (!filter || filter(item)))
+            container->addAction(command);
+    }
+}
+
 void CommandRegistry::fillMenu(
     QMenu *menu, std::span<const char *const> items, const std::function<bool(const char *)> &filter)
 {
     menu->clear();
-    for (const char *item : items) {
-        if (QByteArrayView(item) == MenuSeparator)
-            menu->addSeparator();
-        else if (QAction *command = action(item); command && (!filter || filter(item)))
-            menu->addAction(command);
-    }
+    addItems(menu, items, filter);
+}
+
+QToolBar *CommandRegistry::buildToolbar(const ToolbarSpec &spec)
+{
+    auto *toolbar = new QToolBar(translated(spec.caption), owner_);
+    toolbar->setObjectName(QLatin1String(spec.id));
+    addItems(toolbar, spec.items, {});
+    return toolbar;
 }
 
 void CommandRegistry::updateContext(const std::function<void(CommandContext &)> &change)

@@ -16,6 +16,7 @@
 
 class QMenu;
 class QMenuBar;
+class QToolBar;
 class QWidget;
 
 // The main window's commands: each is registered once (an action named by
@@ -50,6 +51,8 @@ public:
     // Replaces the menu's entries by the table's items that pass the filter.
     void fillMenu(QMenu *menu, std::span<const char *const> items,
         const std::function<bool(const char *id)> &filter = {});
+    // A toolbar of the table's commands, for the window to place.
+    QToolBar *buildToolbar(const ToolbarSpec &spec);
 
     const CommandContext &context() const { return context_; }
     // Applies the change; the commands are recomputed when it changed
@@ -59,6 +62,11 @@ public:
     void refresh();
 
 private:
+    // Appends the items that pass the filter: commands and separators.
+    template <typename Container>
+    void addItems(Container *container, std::span<const char *const> items,
+        const std::function<bool(const char *id)> &filter);
+
     template <typename Target>
     struct Entry {
         QPointer<Target> target;

@@ -38,6 +38,20 @@ QStringList latexReferenceCandidates(const QString &programDir)
     };
 }
 
+// The commands' icons, in the menus and on the toolbar.
+const struct {
+    const char *id;
+    QStyle::StandardPixmap icon;
+} commandIcons[] = {
+    { ActionIds::FileNew, QStyle::SP_FileIcon },
+    { ActionIds::FileOpen, QStyle::SP_DialogOpenButton },
+    { ActionIds::FileSave, QStyle::SP_DialogSaveButton },
+    { ActionIds::FileClose, QStyle::SP_DialogCloseButton },
+    { ActionIds::EditUndo, QStyle::SP_ArrowBack },
+    { ActionIds::EditRedo, QStyle::SP_ArrowForward },
+    { ActionIds::EditWordWrap, QStyle::SP_BrowserReload },
+};
+
 } // namespace
 
 void TMainForm::createMenus()
@@ -186,30 +200,13 @@ void TMainForm::arrangeIcons()
 
 void TMainForm::createToolbar()
 {
-    QToolBar *toolbar = addToolBar(QStringLiteral("Main"));
-    toolbar->setObjectName(QStringLiteral("ToolbarMain"));
     QStyle *style = this->style();
-    const struct
-    {
-        const char *id;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {ActionIds::FileNew, QStyle::SP_FileIcon},          {ActionIds::FileOpen, QStyle::SP_DialogOpenButton},
-        {ActionIds::FileSave, QStyle::SP_DialogSaveButton}, {ActionIds::FileClose, QStyle::SP_DialogCloseButton},
-        {ActionIds::EditUndo, QStyle::SP_ArrowBack},        {ActionIds::EditRedo, QStyle::SP_ArrowForward},
-    };
-    for (const auto &button : buttons) {
-        QAction *a = action(button.id);
-        a->setIcon(style->standardIcon(button.icon));
-        toolbar->addAction(a);
-        if (QByteArray(button.id) == ActionIds::FileOpen) {
-            // The Open button's drop-down is the reopen list.
-            auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(a));
-            open->setMenu(MenuReopen);
-            open->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
-    QAction *wrap = action(ActionIds::EditWordWrap);
-    wrap->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
-    toolbar->addAction(wrap);
+    for (const auto &[id, icon] : commandIcons)
+        action(id)->setIcon(style->standardIcon(icon));
+    QToolBar *toolbar = commands_->buildToolbar(ShellCommands::mainToolbar());
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    // The Open button's drop-down is the reopen list.
+    auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(action(ActionIds::FileOpen)));
+    open->setMenu(MenuReopen);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
 }

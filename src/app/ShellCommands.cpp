@@ -131,6 +131,10 @@ const MenuSpec menuTable[] = {
 
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
 
+const char *const toolbarItems[]
+    = { FileNew, FileOpen, FileSave, FileClose, EditUndo, EditRedo, EditWordWrap };
+const ToolbarSpec toolbarMain = { "ToolbarMain", QT_TRANSLATE_NOOP("Commands", "Main"), toolbarItems };
+
 } // namespace
 
 namespace ShellCommands {
@@ -164,6 +168,11 @@ const MenuSpec *findMenu(std::string_view id)
 const MenuSpec &treePopup()
 {
     return popupMenu;
+}
+
+const ToolbarSpec &mainToolbar()
+{
+    return toolbarMain;
 }
 
 } // namespace ShellCommands

@@ -38,6 +38,13 @@ struct MenuSpec {
 
 inline constexpr char MenuSeparator[] = "-";
 
+// A toolbar built from a table: command ids and MenuSeparator.
+struct ToolbarSpec {
+    const char *id; // the toolbar's objectName
+    const char *caption;
+    std::span<const char *const> items;
+};
+
 // The main window's own commands and menus.
 namespace ShellCommands {
 
@@ -48,6 +55,7 @@ std::span<const MenuSpec> menus();
 const MenuSpec *findMenu(std::string_view id);
 // The workplace tree's pop-up: every project command, shown per node.
 const MenuSpec &treePopup();
+const ToolbarSpec &mainToolbar();
 
 } // namespace ShellCommands
 

@@ -193,6 +193,12 @@ TEST(ShellCommands, MenusNameKnownCommandsOnceWithDistinctAccelerators)
             << spec.id;
 }
 
+TEST(ShellCommands, TheToolbarNamesKnownCommands)
+{
+    for (const char *item : ShellCommands::mainToolbar().items)
+        EXPECT_TRUE(QByteArrayView(item) == MenuSeparator || ShellCommands::find(item)) << item;
+}
+
 TEST(ShellCommands, MenusFilledFromListsAreEnabledByTheirLists)
 {
     CommandContext filled;

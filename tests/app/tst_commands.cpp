@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -244,6 +245,20 @@ private Q_SLOTS:
         form_->commands()->updateContext([](CommandContext &context) { context.toolRunning = false; });
         QVERIFY(program->isEnabled());
         QVERIFY(form_->menuBar()->isEnabled());
+    }
+
+    void theToolbarHoldsItsTableAndTheReopenDropDown()
+    {
+        auto *toolbar = form_->findChild<QToolBar *>(QStringLiteral("ToolbarMain"));
+        QStringList held;
+        for (QAction *action : toolbar->actions())
+            held << (action->isSeparator() ? QString::fromLatin1(MenuSeparator) : action->objectName());
+        QStringList table;
+        for (const char *item : ShellCommands::mainToolbar().items)
+            table << QString::fromLatin1(item);
+        QCOMPARE(held, table);
+        auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(form_->action(ActionIds::FileOpen)));
+        QCOMPARE(open->menu(), form_->findChild<QMenu *>(QStringLiteral("MenuReopen")));
     }
 
     void noMenuRepeatsAnAccelerator()
