@@ -2,6 +2,8 @@
 
 #include "base/TextHelpers.h"
 
+#include <QDir>
+
 namespace ForwardedCommandLine {
 
 namespace {
@@ -76,6 +78,18 @@ Request parse(const QString &text)
             request.steps.append({Step::OpenFile, token});
         }
     }
+    return request;
+}
+
+Request withCleanPaths(Request request)
+{
+    const auto clean = [](const QString &path) {
+        return path.isEmpty() ? path : QDir::toNativeSeparators(QDir::cleanPath(path));
+    };
+    request.file = clean(request.file);
+    for (Step &step : request.steps)
+        if (step.kind == Step::OpenFile)
+            step.text = clean(step.text);
     return request;
 }
 

@@ -66,9 +66,7 @@ void TMainForm::Button1Click()
 
 void TMainForm::hideOutputPane()
 {
-    if (CoolBar3->isVisible())
-        logPanelHeight_ = CoolBar3->height();
-    CoolBar3->hide();
+    CoolBar3->hideRemembering();
 }
 
 void TMainForm::showOutputPane()
@@ -77,7 +75,7 @@ void TMainForm::showOutputPane()
         return;
     CoolBar3->show();
     const int total = Splitter2->height();
-    const int height = qBound(60, logPanelHeight_, qMax(60, total - 100));
+    const int height = qBound(60, CoolBar3->rememberedHeight(), qMax(60, total - 100));
     Splitter2->setSizes({total - height, height});
 }
 
@@ -85,8 +83,7 @@ void TMainForm::ReadReopens()
 {
     LogStep(QStringLiteral("    ReadReopens Cleanup..."));
     LogStep(QStringLiteral("    ReadReopens GetNew..."));
-    SettingsStore store;
-    recentFiles_.load(store.read(Settings::Quickload));
+    recentFiles_.read(SettingsStore());
     rebuildReopenMenus();
 }
 

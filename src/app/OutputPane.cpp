@@ -1,5 +1,8 @@
 #include "app/OutputPane.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,4 +82,21 @@ void OutputPane::TabSet1Change(int index)
     }
     stack_->setCurrentWidget(errors);
     Q_EMIT errorTabChosen(index);
+}
+
+void OutputPane::hideRemembering()
+{
+    if (isVisible())
+        rememberedHeight_ = height();
+    hide();
+}
+
+void OutputPane::readHeight(const SettingsValues &settings)
+{
+    rememberedHeight_ = settings.read(Settings::LogPanelHeight);
+}
+
+void OutputPane::writeHeight(SettingsBatch &settings) const
+{
+    settings.write(Settings::LogPanelHeight, isVisible() ? height() : rememberedHeight_);
 }

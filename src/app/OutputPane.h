@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class SettingsBatch;
+class SettingsValues;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -17,6 +19,13 @@ public:
     explicit OutputPane(QWidget *parent = nullptr);
 
     static QStringList tabCaptions();
+
+    // The height the pane comes back at: remembered when it hides, read
+    // from and written to the settings with the window.
+    int rememberedHeight() const { return rememberedHeight_; }
+    void hideRemembering();
+    void readHeight(const SettingsValues &settings);
+    void writeHeight(SettingsBatch &settings) const;
 
     QTabBar *TabSet1;
     QPlainTextEdit *MemoSTDOUT;
@@ -34,4 +43,5 @@ private:
     void TabSet1Change(int index);
 
     QStackedWidget *stack_;
+    int rememberedHeight_ = 150;
 };

@@ -174,15 +174,15 @@ void TMainForm::readWindowSettings()
     const int height = settings.read(Settings::Height);
     move(left, top);
     resize(width, height);
-    CoolBar2->setRememberedWidth(settings.read(Settings::ProjectPaneWidth));
-    logPanelHeight_ = settings.read(Settings::LogPanelHeight);
+    CoolBar2->readWidth(settings);
+    CoolBar3->readHeight(settings);
     action(ActionIds::EditWordWrap)->setChecked(settings.read(Settings::btnWordWrap));
 }
 
 void TMainForm::readProjectPaneWidth()
 {
     // Read again: the default settings may have been imported since.
-    CoolBar2->setRememberedWidth(SettingsStore().read(Settings::ProjectPaneWidth));
+    CoolBar2->readWidth(SettingsStore().readAll());
     CoolBar2->setShown(true);
 }
 
@@ -285,7 +285,7 @@ void TMainForm::FormActivate()
     const bool autoHide = settings.read(Settings::AutoHideStructure);
     action(ActionIds::AutoHideStructure)->setChecked(autoHide);
     CoolBar2->setAutoHide(autoHide);
-    tipDialog_->setShowAtStart(settings.read(Settings::ShowTips));
+    tipDialog_->readSettings(settings);
 
     if (options_.reopen) {
         LogStep(QStringLiteral("  Opening files..."));
@@ -386,16 +386,14 @@ void TMainForm::writeWindowSettings()
         settings.write(Settings::Height, height());
     }
     settings.write(Settings::Maximized, maximized);
-    settings.write(Settings::LogPanelHeight, CoolBar3->isVisible() ? CoolBar3->height() : logPanelHeight_);
-    settings.write(Settings::ProjectPaneWidth,
-                   CoolBar2->autoHide() || CoolBar2->clientWidth() == 0 ? CoolBar2->rememberedWidth()
-                                                                        : CoolBar2->clientWidth());
+    CoolBar3->writeHeight(settings);
+    CoolBar2->writeWidth(settings);
     settings.write(Settings::checkMain, checkMain_);
     settings.write(Settings::checkTex, checkTex_);
     settings.write(Settings::checkMakros, checkMakros_);
     settings.write(Settings::style, style_);
 
-    settings.write(Settings::Quickload, recentFiles_.paths());
+    recentFiles_.write(settings);
 
     // Saved and changed projects first, so that their documents join them
     // when reopened; then the documents, main documents before the chapters
@@ -414,7 +412,7 @@ void TMainForm::writeWindowSettings()
     settings.write(Settings::ShowStructure, action(ActionIds::ShowStructure)->isChecked());
     settings.write(Settings::AutoHideStructure, action(ActionIds::AutoHideStructure)->isChecked());
     if (tipDialog_)
-        settings.write(Settings::ShowTips, tipDialog_->showAtStart());
+        tipDialog_->writeSettings(settings);
     SettingsStore().write(settings);
 }
 
@@ -462,16 +460,7 @@ void TMainForm::InverseSearch(const QString &text)
     LogStep(QStringLiteral("Inverse Search Start"));
     show();
     LogStep(QStringLiteral("  Message: ") + text);
-    ForwardedCommandLine::Request request = ForwardedCommandLine::parse(text);
-    // Viewers name the file as TeX recorded it ("/x/./chapter.tex"); the
-    // open document is found under its clean name.
-    const auto clean = [](const QString &path) {
-        return path.isEmpty() ? path : QDir::toNativeSeparators(QDir::cleanPath(path));
-    };
-    request.file = clean(request.file);
-    for (Step &step : request.steps)
-        if (step.kind == Step::OpenFile)
-            step.text = clean(step.text);
+    const ForwardedCommandLine::Request request = ForwardedCommandLine::withCleanPaths(ForwardedCommandLine::parse(text));
     if (request.recognised) {
         for (const Step &step : request.steps) {
             switch (step.kind) {

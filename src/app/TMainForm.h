@@ -205,5 +205,4 @@ private:
     bool checkTex_ = true;
     bool checkMakros_ = true;
     int style_ = 0;
-    int logPanelHeight_ = 150;
 };

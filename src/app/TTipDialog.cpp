@@ -1,5 +1,8 @@
 #include "app/TTipDialog.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,4 +106,14 @@ void TTipDialog::showTip(int index)
     current_ = ((index % count) + count) % count;
     tipText_->setText(tips_.at(current_));
     tipNumber_->setText(QStringLiteral("Tip %1 of %2").arg(current_ + 1).arg(count));
+}
+
+void TTipDialog::readSettings(const SettingsValues &settings)
+{
+    setShowAtStart(settings.read(Settings::ShowTips));
+}
+
+void TTipDialog::writeSettings(SettingsBatch &settings) const
+{
+    settings.write(Settings::ShowTips, showAtStart());
 }

@@ -1,5 +1,7 @@
 #include "app/WorkplacePane.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QCursor>
@@ -139,4 +141,15 @@ bool WorkplacePane::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
         popOut();
     return QWidget::eventFilter(watched, event);
+}
+
+void WorkplacePane::readWidth(const SettingsValues &settings)
+{
+    rememberedWidth_ = settings.read(Settings::ProjectPaneWidth);
+}
+
+void WorkplacePane::writeWidth(SettingsBatch &settings) const
+{
+    settings.write(Settings::ProjectPaneWidth,
+        autoHide() || clientWidth() == 0 ? rememberedWidth() : clientWidth());
 }

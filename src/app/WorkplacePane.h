@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class QLabel;
+class SettingsBatch;
+class SettingsValues;
 class QSplitter;
 class QTimer;
 class WorkplaceTreeView;
@@ -24,6 +26,11 @@ public:
     int rememberedWidth() const { return rememberedWidth_; }
     void setRememberedWidth(int width) { rememberedWidth_ = width; }
     int clientWidth() const;
+    // The remembered width from the settings, and into them the width the
+    // pane comes back at: its own while docked and open, else the
+    // remembered one.
+    void readWidth(const SettingsValues &settings);
+    void writeWidth(SettingsBatch &settings) const;
 
     // "&Workplace": shows the pane at its remembered width, or remembers the
     // width and hides it.
