@@ -1,7 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "TavrelVersion.h"
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/TApplication.h"

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ActionIds;
@@ -129,6 +131,13 @@ const MenuSpec menuTable[] = {
     { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {}, recentFilesPresent },
 };
 
+template <typename Spec>
+const Spec *findById(std::span<const Spec> table, std::string_view id)
+{
+    const auto found = std::ranges::find(table, id, [](const Spec &spec) { return std::string_view(spec.id); });
+    return found == table.end() ? nullptr : &*found;
+}
+
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
 
 const char *const toolbarItems[]
@@ -146,10 +155,7 @@ std::span<const CommandSpec> commands()
 
 const CommandSpec *find(std::string_view id)
 {
-    for (const CommandSpec &spec : commandTable)
-        if (id == spec.id)
-            return &spec;
-    return nullptr;
+    return findById<CommandSpec>(commandTable, id);
 }
 
 std::span<const MenuSpec> menus()
@@ -159,10 +165,7 @@ std::span<const MenuSpec> menus()
 
 const MenuSpec *findMenu(std::string_view id)
 {
-    for (const MenuSpec &spec : menuTable)
-        if (id == spec.id)
-            return &spec;
-    return nullptr;
+    return findById<MenuSpec>(menuTable, id);
 }
 
 const MenuSpec &treePopup()

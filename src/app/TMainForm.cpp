@@ -1,7 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/CommandRegistry.h"
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/OutputPane.h"
