@@ -120,7 +120,7 @@ QMenu *TMainForm::menu(const char *id) const
 
 void TMainForm::mnuFileExitExecute()
 {
-    if (QMessageBox::question(this, QStringLiteral("Confirm"), QStringLiteral("Ok to exit Tavrel?"),
+    if (QMessageBox::question(this, tr("Confirm"), tr("Ok to exit Tavrel?"),
                               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
         close();
@@ -137,7 +137,7 @@ void TMainForm::mnuHelpDocExecute()
     const QString manual = ProgramDir + QStringLiteral("/Documentation/Tavrel.html");
     if (!QFileInfo::exists(manual) || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
         QMessageBox::warning(this, QStringLiteral("Tavrel XP"),
-                             QStringLiteral("Cannot open the manual \"") + manual + QStringLiteral("\"."));
+                             tr("Cannot open the manual \"%1\".").arg(manual));
 }
 
 void TMainForm::mnuHelpLatexExecute()
@@ -149,10 +149,9 @@ void TMainForm::mnuHelpLatexExecute()
         }
     }
     QMessageBox::information(this, QStringLiteral("Tavrel XP"),
-                             QStringLiteral("The LaTeX2e reference manual (latex2e.html) was not found. Install "
-                                            "the LaTeX documentation of your TeX distribution, or copy "
-                                            "latex2e.html into ")
-                                 + ProgramDir + QStringLiteral("/Documentation."));
+                             tr("The LaTeX2e reference manual (latex2e.html) was not found. Install the LaTeX "
+                                "documentation of your TeX distribution, or copy latex2e.html into %1.")
+                                 .arg(ProgramDir + QStringLiteral("/Documentation")));
 }
 
 void TMainForm::tileDocuments(Qt::Orientation orientation)

@@ -27,11 +27,11 @@ public:
     void readHeight(const SettingsValues &settings);
     void writeHeight(SettingsBatch &settings) const;
 
-    QTabBar *TabSet1;
-    QPlainTextEdit *MemoSTDOUT;
-    QPlainTextEdit *MemoLog;
-    QTreeWidget *errors;
-    QToolButton *Button1;
+    QTabBar *TabSet1() const { return tabs_; }
+    QPlainTextEdit *MemoSTDOUT() const { return shellText_; }
+    QPlainTextEdit *MemoLog() const { return logText_; }
+    QTreeWidget *errors() const { return errors_; }
+    QToolButton *Button1() const { return hideButton_; }
 
 Q_SIGNALS:
     // An error-list tab was chosen; the receiver fills the list with the
@@ -40,6 +40,11 @@ Q_SIGNALS:
     void hideRequested();
 
 private:
+    QTabBar *tabs_;
+    QPlainTextEdit *shellText_;
+    QPlainTextEdit *logText_;
+    QTreeWidget *errors_;
+    QToolButton *hideButton_;
     void TabSet1Change(int index);
 
     QStackedWidget *stack_;

@@ -48,7 +48,6 @@
 #include <QVBoxLayout>
 
 bool TMainForm::FirstTime = true;
-int TMainForm::CloseResult = 2;
 
 namespace {
 const QString applicationTitle = QStringLiteral("Tavrel XP");
@@ -93,7 +92,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
             window->MainEdit->replaceSelection(text);
             window->MainEdit->setFocus();
         } else {
-            ShowStatusText(QStringLiteral("Open a document to insert ") + text);
+            ShowStatusText(tr("Open a document to insert %1").arg(text));
         }
     });
 
@@ -102,7 +101,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     log.setFileName(UserDir + QStringLiteral("/Tavrel.log"));
     log.setTimeStamps(true);
     log.setFailureHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), message);
+        QMessageBox::critical(nullptr, tr("Error"), message);
     });
     log.setDebug(store.read(Settings::debug));
     LogStep(QStringLiteral("Log opened for debug mode."));
@@ -118,12 +117,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         return;
     }
 
-    LogStep(QStringLiteral("  WinNT; Profile: ") + UserDir);
+    LogStep(QStringLiteral("  Profile: ") + UserDir);
     PrepareUserDir(ProgramDir, UserDir);
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
-
-    // The macro interpreter is built in, so scripting is always there.
-    ScriptAvailable = true;
 
     LastDir = store.read(Settings::LastDir, ProgramDir);
     LogStep(QStringLiteral("  ReadReopens..."));
@@ -208,7 +204,7 @@ void TMainForm::createStatusBar()
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
-    panels_[0]->setToolTip(QStringLiteral("Doubleclick to jump to a row."));
+    panels_[0]->setToolTip(tr("Doubleclick to jump to a row."));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setSingleShot(true);
@@ -328,7 +324,6 @@ bool TMainForm::FormClose()
 {
     writeWindowSettings();
     Closing = true;
-    CloseResult = 2;
     // Either stops at the document the user keeps (Cancel) or whose save
     // fails, or at a project whose file cannot be written; the main window
     // then stays.
@@ -341,7 +336,6 @@ bool TMainForm::FormClose()
 
 void TMainForm::abandonClose()
 {
-    CloseResult = 0;
     Closing = false;
     documents_->releaseClosedWindows();
 }
@@ -460,7 +454,8 @@ void TMainForm::InverseSearch(const QString &text)
     LogStep(QStringLiteral("Inverse Search Start"));
     show();
     LogStep(QStringLiteral("  Message: ") + text);
-    const ForwardedCommandLine::Request request = ForwardedCommandLine::withCleanPaths(ForwardedCommandLine::parse(text));
+    const ForwardedCommandLine::Request request
+        = ForwardedCommandLine::withCleanPaths(ForwardedCommandLine::parse(text));
     if (request.recognised) {
         for (const Step &step : request.steps) {
             switch (step.kind) {

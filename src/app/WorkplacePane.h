@@ -21,7 +21,7 @@ public:
     // which it floats while it hides itself.
     WorkplacePane(QSplitter *splitter, QWidget *overlayHost);
 
-    WorkplaceTreeView *TreeView1;
+    WorkplaceTreeView *TreeView1() const { return tree_; }
 
     int rememberedWidth() const { return rememberedWidth_; }
     void setRememberedWidth(int width) { rememberedWidth_ = width; }
@@ -50,6 +50,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    WorkplaceTreeView *tree_;
     void popOut();
     void timerTick();
     void placeOverlay(int left);

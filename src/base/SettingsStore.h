@@ -65,8 +65,7 @@ private:
 };
 
 // The program's settings: named string values in one section, "Tavrel2000"
-// of an INI file here (the registry key Software\Tavrel2000 on Windows),
-// declared with their types and defaults in Settings.h. Every operation
+// of an INI file, declared with their types and defaults in Settings.h. Every operation
 // opens the store anew and syncs it at its end, so nothing is cached and
 // the last writer wins.
 class SettingsStore : public TypedReads<SettingsStore>

@@ -6,6 +6,7 @@
 #include "runner/LogReader.h"
 #include "runner/LogTokens.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDevice>
 
@@ -483,7 +484,7 @@ bool LogScanner::scan(QIODevice &device, const EntrySink &sink)
 
 QString LogReadErrorText(const QString &path)
 {
-    return QStringLiteral("Error reading ") + path + QStringLiteral("!");
+    return QCoreApplication::translate("LogScanner", "Error reading %1!").arg(path);
 }
 
 LogScanResult ScanLogFile(const QString &path)

@@ -108,7 +108,7 @@ private Q_SLOTS:
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        QTRY_VERIFY(!TMainForm::firstTime());
         questions_.clear();
         errors_.clear();
         endings_.clear();
@@ -233,7 +233,7 @@ private Q_SLOTS:
             QCOMPARE(form_->close(), failure == Failure::None);
             break;
         case Path::CloseProject:
-            form_->workplacePane()->TreeView1->selectNode(thesis);
+            form_->workplacePane()->TreeView1()->selectNode(thesis);
             form_->action(ActionIds::ProjectClose)->trigger();
             break;
         case Path::ReportRestart:
@@ -293,7 +293,7 @@ private Q_SLOTS:
 
         // The program goes on with its main window.
         QVERIFY(form_->isVisible());
-        QVERIFY(!form_->Closing);
+        QVERIFY(!form_->closing());
         QCOMPARE(endings_, QStringList());
         if (closePath == Path::SessionEnd)
             QCOMPARE(session.cancelled, 1);

@@ -42,7 +42,7 @@ class CommandsTest : public QObject {
     TMDIChild *active() const { return qobject_cast<TMDIChild *>(docs()->activeDocument()); }
     QString path(const QString &name) const { return env_->home() + QStringLiteral("/book/") + name; }
     bool enabled(const char *id) const { return form_->action(id)->isEnabled(); }
-    WorkplaceTreeView *tree() const { return form_->workplacePane()->TreeView1; }
+    WorkplaceTreeView *tree() const { return form_->workplacePane()->TreeView1(); }
 
     static void writeFile(const QString &file, const QByteArray &bytes)
     {
@@ -86,7 +86,7 @@ private Q_SLOTS:
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        QTRY_VERIFY(!TMainForm::firstTime());
         questions_.clear();
         docs()->dialogs().question = [this](const QString &text, bool) {
             questions_ << text;

@@ -58,7 +58,7 @@ private Q_SLOTS:
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        QTRY_VERIFY(!TMainForm::firstTime());
         questions_.clear();
         errors_.clear();
         answer_ = DocumentManager::Dialogs::Yes;

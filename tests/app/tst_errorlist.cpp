@@ -73,7 +73,7 @@ class ErrorListTest : public QObject
         };
         if (!QTest::qWaitFor(findInclude))
             return nullptr;
-        Q_EMIT form_->workplacePane()->TreeView1->nodeDoubleClicked(include);
+        Q_EMIT form_->workplacePane()->TreeView1()->nodeDoubleClicked(include);
         return active() != mainWindow ? active() : nullptr;
     }
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        QTRY_VERIFY(!TMainForm::firstTime());
         errors_.clear();
         docs()->dialogs().error = [this](const QString &text) { errors_ << text; };
         form_->errorList()->hooks().error = [this](const QString &text) { errors_ << text; };
@@ -149,8 +149,8 @@ private Q_SLOTS:
         form_->action(ActionIds::ViewErrors)->trigger();
         OutputPane *pane = form_->outputPane();
         QVERIFY(errors_.isEmpty());
-        QCOMPARE(pane->MemoLog->toolTip(), path(QStringLiteral("main.log")));
-        QVERIFY(pane->MemoLog->toPlainText().contains(QStringLiteral("Reference `caf\u00e9'")));
+        QCOMPARE(pane->MemoLog()->toolTip(), path(QStringLiteral("main.log")));
+        QVERIFY(pane->MemoLog()->toPlainText().contains(QStringLiteral("Reference `caf\u00e9'")));
         QCOMPARE(form_->errorList()->entries().size(), 2);
     }
 
@@ -162,15 +162,15 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path(QStringLiteral("main.log"))));
         form_->errorList()->loadAndScan(path(QStringLiteral("main.log")));
         QVERIFY(form_->errorList()->entries().isEmpty());
-        QVERIFY(form_->outputPane()->MemoLog->toPlainText().isEmpty());
+        QVERIFY(form_->outputPane()->MemoLog()->toPlainText().isEmpty());
         QCOMPARE(errors_, QStringList());
     }
 
     void theSortedColumnShowsItsDirection()
     {
         form_->showOutputPane();
-        form_->outputPane()->TabSet1->setCurrentIndex(2);
-        QHeaderView *header = form_->outputPane()->errors->header();
+        form_->outputPane()->TabSet1()->setCurrentIndex(2);
+        QHeaderView *header = form_->outputPane()->errors()->header();
         QVERIFY(!header->isSortIndicatorShown());
         const auto clickColumn = [header](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

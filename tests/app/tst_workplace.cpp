@@ -51,7 +51,7 @@ class WorkplaceWindowTest : public QObject
             });
         return found;
     }
-    void doubleClick(WorkplaceNode *node) { Q_EMIT form_->workplacePane()->TreeView1->nodeDoubleClicked(node); }
+    void doubleClick(WorkplaceNode *node) { Q_EMIT form_->workplacePane()->TreeView1()->nodeDoubleClicked(node); }
 
     // A main file that includes a chapter in a subfolder.
     QString writeBook()
@@ -69,7 +69,7 @@ class WorkplaceWindowTest : public QObject
         form_ = std::make_unique<TMainForm>(QStringList());
         form_->createDialogs(nullptr);
         form_->show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        QTRY_VERIFY(!TMainForm::firstTime());
         questions_.clear();
         DocumentManager::Dialogs &d = docs()->dialogs();
         d.question = [this](const QString &text, bool) {
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(child(window->node, QStringLiteral("Two"))->parent(), window->node);
 
         WorkplaceNode *later = child(window->node, QStringLiteral("Later"));
-        WorkplaceTreeView *tree = form_->workplacePane()->TreeView1;
+        WorkplaceTreeView *tree = form_->workplacePane()->TreeView1();
         tree->selectNode(window->node);
         doubleClick(later);
         QCOMPARE(window->MainEdit->caretPosition(), later->data.Position);
