@@ -120,11 +120,11 @@ void CommandRegistry::fillMenu(
     addItems(menu, items, filter);
 }
 
-QToolBar *CommandRegistry::buildToolbar(const ToolbarSpec &spec)
+QToolBar *CommandRegistry::buildToolbar(const ToolbarTable &table)
 {
-    auto *toolbar = new QToolBar(translated(spec.caption), owner_);
-    toolbar->setObjectName(QLatin1String(spec.id));
-    addItems(toolbar, spec.items, {});
+    auto *toolbar = new QToolBar(translated(table.caption), owner_);
+    toolbar->setObjectName(QLatin1String(table.id));
+    addItems(toolbar, table.items, {});
     return toolbar;
 }
 

@@ -52,7 +52,7 @@ public:
     void fillMenu(QMenu *menu, std::span<const char *const> items,
         const std::function<bool(const char *id)> &filter = {});
     // A toolbar of the table's commands, for the window to place.
-    QToolBar *buildToolbar(const ToolbarSpec &spec);
+    QToolBar *buildToolbar(const ToolbarTable &table);
 
     const CommandContext &context() const { return context_; }
     // Applies the change; the commands are recomputed when it changed

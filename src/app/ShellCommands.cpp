@@ -131,10 +131,10 @@ const MenuSpec menuTable[] = {
     { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {}, recentFilesPresent },
 };
 
-template <typename Spec>
-const Spec *findById(std::span<const Spec> table, std::string_view id)
+template <typename Entry>
+const Entry *findById(std::span<const Entry> table, std::string_view id)
 {
-    const auto found = std::ranges::find(table, id, [](const Spec &spec) { return std::string_view(spec.id); });
+    const auto found = std::ranges::find(table, id, [](const Entry &entry) { return std::string_view(entry.id); });
     return found == table.end() ? nullptr : &*found;
 }
 
@@ -142,7 +142,7 @@ const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
 
 const char *const toolbarItems[]
     = { FileNew, FileOpen, FileSave, FileClose, EditUndo, EditRedo, EditWordWrap };
-const ToolbarSpec toolbarMain = { "ToolbarMain", QT_TRANSLATE_NOOP("Commands", "Main"), toolbarItems };
+const ToolbarTable toolbarMain = { "ToolbarMain", QT_TRANSLATE_NOOP("Commands", "Main"), toolbarItems };
 
 } // namespace
 
@@ -173,7 +173,7 @@ const MenuSpec &treePopup()
     return popupMenu;
 }
 
-const ToolbarSpec &mainToolbar()
+const ToolbarTable &mainToolbar()
 {
     return toolbarMain;
 }

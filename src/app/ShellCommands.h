@@ -39,7 +39,7 @@ struct MenuSpec {
 inline constexpr char MenuSeparator[] = "-";
 
 // A toolbar built from a table: command ids and MenuSeparator.
-struct ToolbarSpec {
+struct ToolbarTable {
     const char *id; // the toolbar's objectName
     const char *caption;
     std::span<const char *const> items;
@@ -55,7 +55,7 @@ std::span<const MenuSpec> menus();
 const MenuSpec *findMenu(std::string_view id);
 // The workplace tree's pop-up: every project command, shown per node.
 const MenuSpec &treePopup();
-const ToolbarSpec &mainToolbar();
+const ToolbarTable &mainToolbar();
 
 } // namespace ShellCommands
 

@@ -32,7 +32,7 @@ public:
     QIcon icon(int index) const;
 
     // Drops the previous program actions and makes one per entry in list
-    // order: objectName the spec's id, caption and hint the entry's
+    // order: objectName the entry's id, caption and hint the entry's
     // caption, the "category" property "&TeX", data the slot, its shortcut
     // and icon. Each is stored as the slot's Action and added to the holder
     // widget. Whoever owns the window's commands enables them.

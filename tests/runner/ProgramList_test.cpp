@@ -207,11 +207,11 @@ TEST(ProgramActionSpecs, nameTheActionsAfterTheirCaptionsWithoutRepeats)
     for (const auto &row : rows)
         list.entry(list.add()).Caption = QString::fromUtf8(row.caption);
 
-    const QList<ProgramActionSpec> specs = ProgramActionSpecs(list);
+    const QList<ProgramActionSpec> actions = ProgramActionSpecs(list);
 
-    ASSERT_EQ(specs.size(), std::size(rows));
-    for (qsizetype i = 0; i < specs.size(); ++i)
-        EXPECT_EQ(specs[i].id, QLatin1String(rows[i].id)) << rows[i].caption;
+    ASSERT_EQ(actions.size(), std::size(rows));
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(actions[i].id, QLatin1String(rows[i].id)) << rows[i].caption;
 }
 
 TEST(ProgramIconFiles, areTheBitmapsSortedIgnoringCase)
