@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QToolBar>
 
 namespace {
 
@@ -34,17 +35,29 @@ void CommandRegistry::addCommands(std::span<const CommandSpec> specs)
         action->setCheckable(spec.flags & CommandSpec::Checkable);
         action->setVisible(!(spec.flags & CommandSpec::Hidden));
         byId_.insert(QByteArray(spec.id), action);
-        entries_.push_back({ action, spec.enabled });
+        actions_.push_back({ action, spec.enabled });
     }
     refresh();
 }
 
 void CommandRegistry::adopt(QAction *action, EnabledRule rule)
 {
-    entries_.push_back({ action, rule });
-    connect(action, &QObject::destroyed, this,
-        [this] { std::erase_if(entries_, [](const Entry &entry) { return entry.action.isNull(); }); });
-    action->setEnabled(isCommandEnabled(rule, context_));
+    const QByteArray id = action->objectName().toLatin1();
+    if (!id.isEmpty())
+        byId_.insert(id, action);
+    actions_.push_back({ action, rule });
+    connect(action, &QObject::destroyed, this, [this, id] {
+        if (!id.isEmpty() && byId_.value(id).isNull())
+            byId_.remove(id);
+        std::erase_if(actions_, [](const Entry<QAction> &entry) { return entry.target.isNull(); });
+    });
+    refresh();
+}
+
+void CommandRegistry::adopt(QWidget *widget, EnabledRule rule)
+{
+    widgets_.push_back({ widget, rule });
+    refresh();
 }
 
 QAction *CommandRegistry::action(std::string_view id) const
@@ -75,8 +88,11 @@ void CommandRegistry::buildMenus(QMenuBar *bar, std::span<const MenuSpec> menus)
                               menu->addMenu(build(sub, menu));
                   }
               }
-              if (spec.disabledWhenEmpty)
-                  disabledWhenEmpty_.append(menu);
+              // The menu widget itself, so that the menu bar's own enabling
+              // (after a run) does not bring a menu back that its rule keeps
+              // disabled.
+              if (spec.enabled)
+                  widgets_.push_back({ menu, spec.enabled });
               return menu;
           };
     for (const MenuSpec &spec : menus)
@@ -85,16 +101,31 @@ void CommandRegistry::buildMenus(QMenuBar *bar, std::span<const MenuSpec> menus)
     refresh();
 }
 
+template <typename Container>
+void CommandRegistry::addItems(
+    Container *container, std::span<const char *const> items, const std::function<bool(const char *)> &filter)
+{
+    for (const char *item : items) {
+        if (QByteArrayView(item) == MenuSeparator)
+            container->addSeparator();
+        else if (QAction *command = action(item); command && (!filter || filter(item)))
+            container->addAction(command);
+    }
+}
+
 void CommandRegistry::fillMenu(
     QMenu *menu, std::span<const char *const> items, const std::function<bool(const char *)> &filter)
 {
     menu->clear();
-    for (const char *item : items) {
-        if (QByteArrayView(item) == MenuSeparator)
-            menu->addSeparator();
-        else if (QAction *command = action(item); command && (!filter || filter(item)))
-            menu->addAction(command);
-    }
+    addItems(menu, items, filter);
+}
+
+QToolBar *CommandRegistry::buildToolbar(const ToolbarTable &table)
+{
+    auto *toolbar = new QToolBar(translated(table.caption), owner_);
+    toolbar->setObjectName(QLatin1String(table.id));
+    addItems(toolbar, table.items, {});
+    return toolbar;
 }
 
 void CommandRegistry::updateContext(const std::function<void(CommandContext &)> &change)
@@ -105,17 +136,15 @@ void CommandRegistry::updateContext(const std::function<void(CommandContext &)> 
         return;
     context_ = next;
     refresh();
-    Q_EMIT contextChanged(context_);
 }
 
 void CommandRegistry::refresh()
 {
-    for (const Entry &entry : entries_)
-        if (entry.action)
-            entry.action->setEnabled(isCommandEnabled(entry.rule, context_));
-    // The menu widget itself, so that the menu bar's own enabling (during a
-    // run) does not bring an empty menu back.
-    for (const QPointer<QMenu> &menu : std::as_const(disabledWhenEmpty_))
-        if (menu)
-            menu->setEnabled(!menu->isEmpty());
+    const auto apply = [this](const auto &entries) {
+        for (const auto &entry : entries)
+            if (entry.target)
+                entry.target->setEnabled(isCommandEnabled(entry.rule, context_));
+    };
+    apply(actions_);
+    apply(widgets_);
 }

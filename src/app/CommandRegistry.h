@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +16,7 @@
 
 class QMenu;
 class QMenuBar;
+class QToolBar;
 class QWidget;
 
 // The main window's commands: each is registered once (an action named by
@@ -24,7 +24,7 @@ class QWidget;
 // from tables of ids, and the enabled state of every command is computed
 // in one place from one context whenever that context changes. The parts
 // of the program report what they know by updating the context; none of
-// them switches actions itself.
+// them switches actions, menus or panes itself.
 class CommandRegistry : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +33,11 @@ public:
 
     void addCommands(std::span<const CommandSpec> specs);
     // An action made elsewhere (a program of the TeX menu) joins under a
-    // rule; it leaves the registry when it is deleted.
+    // rule, found by its objectName; it leaves the registry when deleted.
     void adopt(QAction *action, EnabledRule rule);
+    // A menu or pane enabled by a rule, like the commands: the reopen
+    // drop-down, and the panes locked while a tool runs.
+    void adopt(QWidget *widget, EnabledRule rule);
     QAction *action(std::string_view id) const;
 
     // Connects the command's action to a handler (a slot of receiver, or
@@ -48,27 +51,32 @@ public:
     // Replaces the menu's entries by the table's items that pass the filter.
     void fillMenu(QMenu *menu, std::span<const char *const> items,
         const std::function<bool(const char *id)> &filter = {});
+    // A toolbar of the table's commands, for the window to place.
+    QToolBar *buildToolbar(const ToolbarTable &table);
 
     const CommandContext &context() const { return context_; }
     // Applies the change; the commands are recomputed when it changed
     // anything.
     void updateContext(const std::function<void(CommandContext &)> &change);
-    // Recomputes every command's enabled state and the empty menus.
+    // Recomputes the enabled state of every command, menu and pane.
     void refresh();
 
-Q_SIGNALS:
-    void contextChanged(const CommandContext &context);
-
 private:
+    // Appends the items that pass the filter: commands and separators.
+    template <typename Container>
+    void addItems(Container *container, std::span<const char *const> items,
+        const std::function<bool(const char *id)> &filter);
+
+    template <typename Target>
     struct Entry {
-        QPointer<QAction> action;
+        QPointer<Target> target;
         EnabledRule rule;
     };
 
     QWidget *owner_;
-    QHash<QByteArray, QAction *> byId_;
-    std::vector<Entry> entries_;
-    QList<QPointer<QMenu>> disabledWhenEmpty_;
+    QHash<QByteArray, QPointer<QAction>> byId_;
+    std::vector<Entry<QAction>> actions_;
+    std::vector<Entry<QWidget>> widgets_;
     CommandContext context_;
 };
 

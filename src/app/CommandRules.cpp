@@ -75,6 +75,16 @@ bool selectionInProjectFile(const CommandContext &c)
     return selectionInProject(c) && c.selectedNode != TreeNodeKind::Project;
 }
 
+bool recentFilesPresent(const CommandContext &c)
+{
+    return c.recentFiles;
+}
+
+bool texProgramsPresent(const CommandContext &c)
+{
+    return c.texPrograms;
+}
+
 } // namespace CommandRules
 
 bool isCommandEnabled(EnabledRule rule, const CommandContext &context)

@@ -29,6 +29,8 @@ bool logExists(const CommandContext &);
 // (the tree follows the caret, so a section is the usual selection).
 bool selectionInProject(const CommandContext &);
 bool selectionInProjectFile(const CommandContext &);
+bool recentFilesPresent(const CommandContext &);
+bool texProgramsPresent(const CommandContext &);
 
 } // namespace CommandRules
 

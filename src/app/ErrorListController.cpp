@@ -27,10 +27,10 @@ constexpr int LastListTab = 11;
 ErrorListController::ErrorListController(OutputPane *pane, DocumentManager *documents, Hooks hooks, QObject *parent)
     : QObject(parent), pane_(pane), documents_(documents), hooks_(std::move(hooks))
 {
-    QTreeWidget *errors = pane_->errors;
-    errors->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Text"), QStringLiteral("Line No."),
-                             QStringLiteral("Type")});
-    errors->setToolTip(QStringLiteral("Doubleclick to highlight error in the document."));
+    QTreeWidget *errors = pane_->errors();
+    errors->setHeaderLabels({tr("File"), tr("Text"), tr("Line No."),
+                             tr("Type")});
+    errors->setToolTip(tr("Doubleclick to highlight error in the document."));
     errors->setSelectionBehavior(QAbstractItemView::SelectRows);
     errors->setEditTriggers(QAbstractItemView::NoEditTriggers);
     errors->setAlternatingRowColors(true);
@@ -60,21 +60,21 @@ void ErrorListController::loadAndScan(const QString &path)
     // way the documents are.
     TextFile::Loaded loaded;
     QString readError;
-    pane_->MemoLog->setPlainText(
+    pane_->MemoLog()->setPlainText(
         TextFile::read(path, loaded, readError) ? QString::fromUtf8(loaded.utf8) : QString());
-    pane_->MemoLog->setToolTip(path);
+    pane_->MemoLog()->setToolTip(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hooks_.statusText(ScanningLogText());
     const LogScanResult result = ScanLogFile(path);
     QApplication::restoreOverrideCursor();
     log_ = result.entries;
-    pane_->TabSet1->setTabText(2, ErrorsTabCaption(result.errorCount));
-    pane_->TabSet1->setTabText(3, WarningsTabCaption(result.warningCount));
+    pane_->TabSet1()->setTabText(2, ErrorsTabCaption(result.errorCount));
+    pane_->TabSet1()->setTabText(3, WarningsTabCaption(result.warningCount));
     hooks_.statusText(ScanFinishedText(result.errorCount, result.warningCount));
     // A log that cannot be opened (removed meanwhile) is just an empty list.
     if (result.status == LogScanResult::Status::ReadError)
         hooks_.error(result.error);
-    const int tab = pane_->TabSet1->currentIndex();
+    const int tab = pane_->TabSet1()->currentIndex();
     if (tab >= FirstListTab && tab <= LastListTab)
         FilterErrorList(tab);
 }
@@ -82,9 +82,9 @@ void ErrorListController::loadAndScan(const QString &path)
 void ErrorListController::noLog()
 {
     log_.clear();
-    pane_->MemoLog->setPlainText(QStringLiteral("No Log File Found."));
-    pane_->MemoLog->setToolTip(QString());
-    pane_->errors->clear();
+    pane_->MemoLog()->setPlainText(tr("No Log File Found."));
+    pane_->MemoLog()->setToolTip(QString());
+    pane_->errors()->clear();
 }
 
 void ErrorListController::FilterErrorList(int tab)
@@ -95,7 +95,7 @@ void ErrorListController::FilterErrorList(int tab)
 void ErrorListController::fill(QList<LogEntry> entries)
 {
     SortErrorList(entries, sort_);
-    QTreeWidget *errors = pane_->errors;
+    QTreeWidget *errors = pane_->errors();
     errors->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(entries.size());
@@ -113,7 +113,7 @@ void ErrorListController::errorsColumnClick(int column)
 {
     sort_.click(column);
     showSortIndicator();
-    const int tab = pane_->TabSet1->currentIndex();
+    const int tab = pane_->TabSet1()->currentIndex();
     if (tab >= FirstListTab && tab <= LastListTab)
         FilterErrorList(tab);
 }
@@ -121,7 +121,7 @@ void ErrorListController::errorsColumnClick(int column)
 void ErrorListController::errorsDblClick()
 {
     ClearErrorHighlight();
-    QTreeWidgetItem *item = pane_->errors->currentItem();
+    QTreeWidgetItem *item = pane_->errors()->currentItem();
     if (!item || item->text(2).isEmpty())
         return;
     const int line = ErrorLineOf(item->text(2));
@@ -168,7 +168,7 @@ void ErrorListController::ClearErrorHighlight()
 
 void ErrorListController::showSortIndicator()
 {
-    QHeaderView *header = pane_->errors->header();
+    QHeaderView *header = pane_->errors()->header();
     header->setSortIndicatorShown(sort_.column >= 0);
     if (sort_.column >= 0)
         header->setSortIndicator(sort_.column, sort_.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -209,13 +209,13 @@ void ErrorListController::mnuViewErrorsExecute()
     if (found.file.isEmpty())
         return;
     if (found.log.isEmpty()) {
-        pane_->MemoLog->setPlainText(QStringLiteral("No Log File Found."));
+        pane_->MemoLog()->setPlainText(tr("No Log File Found."));
         hooks_.error(NoLogFileText(found.file));
-    } else if (found.log != pane_->MemoLog->toolTip()) {
+    } else if (found.log != pane_->MemoLog()->toolTip()) {
         loadAndScan(found.log);
     }
     if (!pane_->isVisible()) {
-        pane_->TabSet1->setCurrentIndex(FirstListTab);
+        pane_->TabSet1()->setCurrentIndex(FirstListTab);
         hooks_.showPane();
     }
 }

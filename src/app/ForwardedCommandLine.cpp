@@ -98,4 +98,16 @@ Request parse(const QString &text)
     return request;
 }
 
+Request withCleanPaths(Request request)
+{
+    const auto clean = [](const QString &path) {
+        return path.isEmpty() ? path : QDir::toNativeSeparators(QDir::cleanPath(path));
+    };
+    request.file = clean(request.file);
+    for (Step &step : request.steps)
+        if (step.kind == Step::OpenFile)
+            step.text = clean(step.text);
+    return request;
+}
+
 } // namespace ForwardedCommandLine

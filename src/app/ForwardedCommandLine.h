@@ -40,4 +40,9 @@ struct Request
 
 Request parse(const QString &text);
 
+// Viewers name the file as TeX recorded it ("/x/./chapter.tex"); an open
+// document is found under its clean name. The request with its files
+// (the "-f" file and those to open) cleaned.
+Request withCleanPaths(Request request);
+
 } // namespace ForwardedCommandLine

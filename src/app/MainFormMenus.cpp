@@ -11,6 +11,8 @@
 #include "editor/TMDIChild.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -36,6 +38,20 @@ QStringList latexReferenceCandidates(const QString &programDir)
     };
 }
 
+// The commands' icons, in the menus and on the toolbar.
+const struct {
+    const char *id;
+    QStyle::StandardPixmap icon;
+} commandIcons[] = {
+    { ActionIds::FileNew, QStyle::SP_FileIcon },
+    { ActionIds::FileOpen, QStyle::SP_DialogOpenButton },
+    { ActionIds::FileSave, QStyle::SP_DialogSaveButton },
+    { ActionIds::FileClose, QStyle::SP_DialogCloseButton },
+    { ActionIds::EditUndo, QStyle::SP_ArrowBack },
+    { ActionIds::EditRedo, QStyle::SP_ArrowForward },
+    { ActionIds::EditWordWrap, QStyle::SP_BrowserReload },
+};
+
 } // namespace
 
 void TMainForm::createMenus()
@@ -48,6 +64,7 @@ void TMainForm::createMenus()
     mnuFileReopen = menu(ActionIds::MenuReopen);
     MenuReopen = new QMenu(this);
     MenuReopen->setObjectName(QStringLiteral("MenuReopen"));
+    commands_->adopt(MenuReopen, CommandRules::recentFilesPresent);
 
     using namespace ActionIds;
     commands_->bind(FileNew, documents_, &DocumentManager::NewDocument);
@@ -89,6 +106,8 @@ void TMainForm::createMenus()
     });
     commands_->bind(HelpAbout, this, &TMainForm::mnuHelpAboutExecute);
 
+    // Paste depends on the clipboard, which changes without any event here.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, documents_, &DocumentManager::UpdateMenuItems);
     connect(documents_, &DocumentManager::stateChanged, this, [this](const DocumentState &state) {
         commands_->updateContext([&state](CommandContext &context) { context.document = state; });
     });
@@ -101,7 +120,7 @@ QMenu *TMainForm::menu(const char *id) const
 
 void TMainForm::mnuFileExitExecute()
 {
-    if (QMessageBox::question(this, QStringLiteral("Confirm"), QStringLiteral("Ok to exit Tavrel?"),
+    if (QMessageBox::question(this, tr("Confirm"), tr("Ok to exit Tavrel?"),
                               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
         close();
@@ -118,7 +137,7 @@ void TMainForm::mnuHelpDocExecute()
     const QString manual = ProgramDir + QStringLiteral("/Documentation/Tavrel.html");
     if (!QFileInfo::exists(manual) || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
         QMessageBox::warning(this, QStringLiteral("Tavrel XP"),
-                             QStringLiteral("Cannot open the manual \"") + manual + QStringLiteral("\"."));
+                             tr("Cannot open the manual \"%1\".").arg(manual));
 }
 
 void TMainForm::mnuHelpLatexExecute()
@@ -130,10 +149,9 @@ void TMainForm::mnuHelpLatexExecute()
         }
     }
     QMessageBox::information(this, QStringLiteral("Tavrel XP"),
-                             QStringLiteral("The LaTeX2e reference manual (latex2e.html) was not found. Install "
-                                            "the LaTeX documentation of your TeX distribution, or copy "
-                                            "latex2e.html into ")
-                                 + ProgramDir + QStringLiteral("/Documentation."));
+                             tr("The LaTeX2e reference manual (latex2e.html) was not found. Install the LaTeX "
+                                "documentation of your TeX distribution, or copy latex2e.html into %1.")
+                                 .arg(ProgramDir + QStringLiteral("/Documentation")));
 }
 
 void TMainForm::tileDocuments(Qt::Orientation orientation)
@@ -181,30 +199,13 @@ void TMainForm::arrangeIcons()
 
 void TMainForm::createToolbar()
 {
-    QToolBar *toolbar = addToolBar(QStringLiteral("Main"));
-    toolbar->setObjectName(QStringLiteral("ToolbarMain"));
     QStyle *style = this->style();
-    const struct
-    {
-        const char *id;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {ActionIds::FileNew, QStyle::SP_FileIcon},          {ActionIds::FileOpen, QStyle::SP_DialogOpenButton},
-        {ActionIds::FileSave, QStyle::SP_DialogSaveButton}, {ActionIds::FileClose, QStyle::SP_DialogCloseButton},
-        {ActionIds::EditUndo, QStyle::SP_ArrowBack},        {ActionIds::EditRedo, QStyle::SP_ArrowForward},
-    };
-    for (const auto &button : buttons) {
-        QAction *a = action(button.id);
-        a->setIcon(style->standardIcon(button.icon));
-        toolbar->addAction(a);
-        if (QByteArray(button.id) == ActionIds::FileOpen) {
-            // The Open button's drop-down is the reopen list.
-            auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(a));
-            open->setMenu(MenuReopen);
-            open->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
-    QAction *wrap = action(ActionIds::EditWordWrap);
-    wrap->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
-    toolbar->addAction(wrap);
+    for (const auto &[id, icon] : commandIcons)
+        action(id)->setIcon(style->standardIcon(icon));
+    QToolBar *toolbar = commands_->buildToolbar(ShellCommands::mainToolbar());
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    // The Open button's drop-down is the reopen list.
+    auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(action(ActionIds::FileOpen)));
+    open->setMenu(MenuReopen);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
 }

@@ -1,4 +1,5 @@
 // The main window's panes around the document area, and the reopen list.
+#include "app/CommandRegistry.h"
 #include "app/OutputPane.h"
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
@@ -65,9 +66,7 @@ void TMainForm::Button1Click()
 
 void TMainForm::hideOutputPane()
 {
-    if (CoolBar3->isVisible())
-        logPanelHeight_ = CoolBar3->height();
-    CoolBar3->hide();
+    CoolBar3->hideRemembering();
 }
 
 void TMainForm::showOutputPane()
@@ -76,7 +75,7 @@ void TMainForm::showOutputPane()
         return;
     CoolBar3->show();
     const int total = Splitter2->height();
-    const int height = qBound(60, logPanelHeight_, qMax(60, total - 100));
+    const int height = qBound(60, CoolBar3->rememberedHeight(), qMax(60, total - 100));
     Splitter2->setSizes({total - height, height});
 }
 
@@ -84,8 +83,7 @@ void TMainForm::ReadReopens()
 {
     LogStep(QStringLiteral("    ReadReopens Cleanup..."));
     LogStep(QStringLiteral("    ReadReopens GetNew..."));
-    SettingsStore store;
-    recentFiles_.load(store.read(Settings::Quickload));
+    recentFiles_.read(SettingsStore());
     rebuildReopenMenus();
 }
 
@@ -112,8 +110,8 @@ void TMainForm::rebuildReopenMenus()
                                 + QLatin1String(icons[int(RecentFiles::kindOf(path))]) + QStringLiteral(".png")));
             connect(item, &QAction::triggered, this, [this, path] { ReopenFileClick(path); });
         }
-        menu->setEnabled(recentFiles_.size() > 0);
     }
+    commands_->updateContext([this](CommandContext &context) { context.recentFiles = recentFiles_.size() > 0; });
 }
 
 void TMainForm::ReopenFileClick(const QString &path)

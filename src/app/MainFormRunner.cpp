@@ -18,7 +18,7 @@ void TMainForm::createRunner()
     hooks.lastTarget = [this] { return tools_ ? tools_->LastTarget() : QString(); };
     hooks.findTeXFile = [](const QString &name) { return FindTeXFile(FindMiKTeXRoot(), name); };
     hooks.statusText = [this](const QString &text) { ShowStatusText(text); };
-    hooks.error = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Error"), text); };
+    hooks.error = [this](const QString &text) { QMessageBox::critical(this, tr("Error"), text); };
     hooks.showPane = [this] { showOutputPane(); };
     hooks.mainFileOf = [this](const QString &path) { return MainFileOf(path); };
     hooks.logFound = [this](bool found) {

@@ -27,7 +27,7 @@ Workplace::Dialogs workplaceDialogs(TMainForm *form)
 {
     Workplace::Dialogs d;
     d.error = [](const QString &text) {
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
+        QMessageBox::critical(QApplication::activeWindow(), TMainForm::tr("Error"), text);
     };
     d.question = [](const QString &text, bool withCancel) {
         switch (DocumentManager::askQuestion(text, withCancel)) {
@@ -41,16 +41,16 @@ Workplace::Dialogs workplaceDialogs(TMainForm *form)
         return Workplace::Dialogs::Cancel;
     };
     d.saveProjectName = [](const QString &dir, const QString &name) {
-        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Save project"), dir,
-                           QStringLiteral("Tavrel projects (*.TVP *.tvp)"));
+        QFileDialog dialog(QApplication::activeWindow(), TMainForm::tr("Save project"), dir,
+                           TMainForm::tr("Tavrel projects (*.TVP *.tvp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // our own question, after the extension is added
         dialog.selectFile(name);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     d.addFileName = [form](const QString &) {
-        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Add file to project"), form->LastDir,
-                           QStringLiteral("All files (*)"));
+        QFileDialog dialog(QApplication::activeWindow(), TMainForm::tr("Add file to project"), form->lastDir(),
+                           TMainForm::tr("All files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
@@ -64,7 +64,7 @@ void TMainForm::createWorkplace()
     workplace_ = new Workplace(documents_->workplaceLink(), this);
     workplace_->dialogs() = workplaceDialogs(this);
     documents_->workplaceLink()->setWorkplace(workplace_);
-    WorkplaceTreeView *tree = CoolBar2->TreeView1;
+    WorkplaceTreeView *tree = CoolBar2->TreeView1();
     tree->setWorkplaceModel(workplace_->model());
     connect(workplace_, &Workplace::statusMessage, this, &TMainForm::ShowStatusText);
     connect(workplace_, &Workplace::fileRegistered, this, &TMainForm::RegisterFile);
@@ -93,8 +93,8 @@ void TMainForm::bindProjectCommands()
     AdvPopupWorkplace->setObjectName(QStringLiteral("AdvPopupWorkplace"));
     // The Project menu's commands act on the project and the project file
     // the selection lies in; in the pop-up that is the node clicked.
-    const auto project = [this] { return Workplace::ProjectOf(CoolBar2->TreeView1->selectedNode()); };
-    const auto file = [this] { return Workplace::ProjectFileOf(CoolBar2->TreeView1->selectedNode()); };
+    const auto project = [this] { return Workplace::ProjectOf(CoolBar2->TreeView1()->selectedNode()); };
+    const auto file = [this] { return Workplace::ProjectFileOf(CoolBar2->TreeView1()->selectedNode()); };
     using namespace ActionIds;
     commands_->bind(ProjectSave, this, [this, project] { workplace_->SaveProject(project()); });
     commands_->bind(ProjectSaveAs, this, [this, project] { workplace_->SaveProjectAs(project()); });
@@ -107,7 +107,7 @@ void TMainForm::bindProjectCommands()
 
 void TMainForm::updateTreeSelection()
 {
-    const TreeNodeKind kind = Workplace::nodeKind(CoolBar2->TreeView1->selectedNode());
+    const TreeNodeKind kind = Workplace::nodeKind(CoolBar2->TreeView1()->selectedNode());
     commands_->updateContext([kind](CommandContext &context) { context.selectedNode = kind; });
 }
 

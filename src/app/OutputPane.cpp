@@ -1,5 +1,8 @@
 #include "app/OutputPane.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,58 +15,58 @@
 
 QStringList OutputPane::tabCaptions()
 {
-    return {QStringLiteral("Shell"),          QStringLiteral("Log"),
-            QStringLiteral("Errors"),         QStringLiteral("Warnings"),
-            QStringLiteral("Ref. Errors"),    QStringLiteral("Missing Files"),
-            QStringLiteral("Float Warnings"), QStringLiteral("Overfull \\hboxes"),
-            QStringLiteral("Underfull \\hboxes"), QStringLiteral("Font Warnings"),
-            QStringLiteral("Font Infos"),     QStringLiteral("Font Errors")};
+    return {tr("Shell"),          tr("Log"),
+            tr("Errors"),         tr("Warnings"),
+            tr("Ref. Errors"),    tr("Missing Files"),
+            tr("Float Warnings"), tr("Overfull \\hboxes"),
+            tr("Underfull \\hboxes"), tr("Font Warnings"),
+            tr("Font Infos"),     tr("Font Errors")};
 }
 
 OutputPane::OutputPane(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CoolBar3"));
-    TabSet1 = new QTabBar(this);
-    TabSet1->setObjectName(QStringLiteral("TabSet1"));
-    TabSet1->setShape(QTabBar::RoundedSouth);
-    TabSet1->setDrawBase(false);
-    TabSet1->setExpanding(false);
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("TabSet1"));
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
     for (const QString &caption : tabCaptions())
-        TabSet1->addTab(caption);
+        tabs_->addTab(caption);
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    MemoSTDOUT = new QPlainTextEdit(this);
-    MemoSTDOUT->setObjectName(QStringLiteral("MemoSTDOUT"));
-    MemoSTDOUT->setFont(mono);
-    MemoLog = new QPlainTextEdit(this);
-    MemoLog->setObjectName(QStringLiteral("MemoLog"));
-    MemoLog->setFont(mono);
-    MemoLog->setReadOnly(true);
-    errors = new QTreeWidget(this);
-    errors->setObjectName(QStringLiteral("errors"));
-    errors->setRootIsDecorated(false);
-    errors->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Line No."), QStringLiteral("Message"),
-                             QStringLiteral("Line")});
-    errors->header()->setStretchLastSection(true);
+    shellText_ = new QPlainTextEdit(this);
+    shellText_->setObjectName(QStringLiteral("MemoSTDOUT"));
+    shellText_->setFont(mono);
+    logText_ = new QPlainTextEdit(this);
+    logText_->setObjectName(QStringLiteral("MemoLog"));
+    logText_->setFont(mono);
+    logText_->setReadOnly(true);
+    errors_ = new QTreeWidget(this);
+    errors_->setObjectName(QStringLiteral("errors"));
+    errors_->setRootIsDecorated(false);
+    errors_->setHeaderLabels({tr("File"), tr("Line No."), tr("Message"),
+                             tr("Line")});
+    errors_->header()->setStretchLastSection(true);
 
     stack_ = new QStackedWidget(this);
-    stack_->addWidget(MemoSTDOUT);
-    stack_->addWidget(MemoLog);
-    stack_->addWidget(errors);
+    stack_->addWidget(shellText_);
+    stack_->addWidget(logText_);
+    stack_->addWidget(errors_);
 
-    Button1 = new QToolButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("x"));
-    Button1->setToolTip(QStringLiteral("Hide Toolbar."));
-    Button1->setStatusTip(QStringLiteral("Hide Toolbar."));
-    Button1->setAutoRaise(true);
-    connect(Button1, &QToolButton::clicked, this, &OutputPane::hideRequested);
-    connect(TabSet1, &QTabBar::currentChanged, this, &OutputPane::TabSet1Change);
+    hideButton_ = new QToolButton(this);
+    hideButton_->setObjectName(QStringLiteral("Button1"));
+    hideButton_->setText(QStringLiteral("x"));
+    hideButton_->setToolTip(tr("Hide Toolbar."));
+    hideButton_->setStatusTip(tr("Hide Toolbar."));
+    hideButton_->setAutoRaise(true);
+    connect(hideButton_, &QToolButton::clicked, this, &OutputPane::hideRequested);
+    connect(tabs_, &QTabBar::currentChanged, this, &OutputPane::TabSet1Change);
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(TabSet1, 1);
-    bottom->addWidget(Button1);
+    bottom->addWidget(tabs_, 1);
+    bottom->addWidget(hideButton_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -77,6 +80,23 @@ void OutputPane::TabSet1Change(int index)
         stack_->setCurrentIndex(index);
         return;
     }
-    stack_->setCurrentWidget(errors);
+    stack_->setCurrentWidget(errors_);
     Q_EMIT errorTabChosen(index);
+}
+
+void OutputPane::hideRemembering()
+{
+    if (isVisible())
+        rememberedHeight_ = height();
+    hide();
+}
+
+void OutputPane::readHeight(const SettingsValues &settings)
+{
+    rememberedHeight_ = settings.read(Settings::LogPanelHeight);
+}
+
+void OutputPane::writeHeight(SettingsBatch &settings) const
+{
+    settings.write(Settings::LogPanelHeight, isVisible() ? height() : rememberedHeight_);
 }

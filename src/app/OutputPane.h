@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class SettingsBatch;
+class SettingsValues;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -18,11 +20,18 @@ public:
 
     static QStringList tabCaptions();
 
-    QTabBar *TabSet1;
-    QPlainTextEdit *MemoSTDOUT;
-    QPlainTextEdit *MemoLog;
-    QTreeWidget *errors;
-    QToolButton *Button1;
+    // The height the pane comes back at: remembered when it hides, read
+    // from and written to the settings with the window.
+    int rememberedHeight() const { return rememberedHeight_; }
+    void hideRemembering();
+    void readHeight(const SettingsValues &settings);
+    void writeHeight(SettingsBatch &settings) const;
+
+    QTabBar *TabSet1() const { return tabs_; }
+    QPlainTextEdit *MemoSTDOUT() const { return shellText_; }
+    QPlainTextEdit *MemoLog() const { return logText_; }
+    QTreeWidget *errors() const { return errors_; }
+    QToolButton *Button1() const { return hideButton_; }
 
 Q_SIGNALS:
     // An error-list tab was chosen; the receiver fills the list with the
@@ -31,7 +40,13 @@ Q_SIGNALS:
     void hideRequested();
 
 private:
+    QTabBar *tabs_;
+    QPlainTextEdit *shellText_;
+    QPlainTextEdit *logText_;
+    QTreeWidget *errors_;
+    QToolButton *hideButton_;
     void TabSet1Change(int index);
 
     QStackedWidget *stack_;
+    int rememberedHeight_ = 150;
 };

@@ -1,7 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "TavrelVersion.h"
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/TApplication.h"
@@ -32,11 +32,11 @@ bool startWizard(QString &why)
 {
     const QString wizard = QCoreApplication::applicationDirPath() + QStringLiteral("/TavrelWizard");
     if (!QFileInfo(wizard).isExecutable()) {
-        why = wizard + QStringLiteral(" does not exist");
+        why = QCoreApplication::translate("ProgramStart", "%1 does not exist").arg(wizard);
         return false;
     }
     if (!QProcess::startDetached(wizard, {})) {
-        why = wizard + QStringLiteral(" could not be started");
+        why = QCoreApplication::translate("ProgramStart", "%1 could not be started").arg(wizard);
         return false;
     }
     return true;
@@ -55,9 +55,10 @@ void takeShippedDefaults(const SettingsStore &store)
 void showWizardNotice(QWidget *parent, const QString &why)
 {
     auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrel XP"),
-                                QStringLiteral("The setup wizard could not be started (") + why
-                                    + QStringLiteral(").\n\nTavrel XP starts with its shipped default "
-                                                     "settings. You can run the wizard later."),
+                                QCoreApplication::translate("ProgramStart",
+                                    "The setup wizard could not be started (%1).\n\nTavrel XP starts with its "
+                                    "shipped default settings. You can run the wizard later.")
+                                    .arg(why),
                                 QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -97,15 +98,15 @@ int RunTavrel(int argc, char **argv)
         QMessageBox::critical(nullptr, QStringLiteral("Tavrel XP"), mainForm.creationError());
         return 1;
     }
-    mainForm.setWindowIcon(QIcon(mainForm.ProgramDir + QStringLiteral("/Bitmaps/tavrel.png")));
+    mainForm.setWindowIcon(QIcon(mainForm.programDir() + QStringLiteral("/Bitmaps/tavrel.png")));
     QApplication::setWindowIcon(mainForm.windowIcon());
 
-    auto *splash = new TSplash(QUrl::fromLocalFile(mainForm.ProgramDir + QStringLiteral("/Documentation/Tavrel.html"))
+    auto *splash = new TSplash(QUrl::fromLocalFile(mainForm.programDir() + QStringLiteral("/Documentation/Tavrel.html"))
                                    .toString(),
                                &mainForm);
-    splash->ProgressBar->setRange(0, 16);
-    splash->ProgressBar->setValue(0);
-    splash->OKButton->setVisible(false);
+    splash->ProgressBar()->setRange(0, 16);
+    splash->ProgressBar()->setValue(0);
+    splash->OKButton()->setVisible(false);
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();

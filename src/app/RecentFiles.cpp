@@ -1,11 +1,24 @@
 #include "app/RecentFiles.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+
 #include <QFileInfo>
 
 void RecentFiles::load(const QStringList &paths)
 {
     paths_ = paths.mid(0, MaxEntries);
     firstNumber_ = 1;
+}
+
+void RecentFiles::read(const SettingsStore &store)
+{
+    load(store.read(Settings::Quickload));
+}
+
+void RecentFiles::write(SettingsBatch &settings) const
+{
+    settings.write(Settings::Quickload, paths_);
 }
 
 void RecentFiles::registerFile(const QString &path)

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsBatch;
+class SettingsStore;
+
 // The reopen list: the most recently opened files, newest first, at most 15.
 // Entries built at start are numbered from 1; after any change the whole
 // list is numbered from 0, as the menus have always shown it.
@@ -13,6 +16,9 @@ public:
 
     // The stored list (Quickload1, 2, ...), numbered from 1.
     void load(const QStringList &paths);
+    // load() with the list in the store, and the list into a batch.
+    void read(const SettingsStore &store);
+    void write(SettingsBatch &settings) const;
     // Puts the path at the top: an entry with exactly this path (case
     // counts) moves up; the oldest entries drop off beyond the limit.
     void registerFile(const QString &path);

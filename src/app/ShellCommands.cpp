@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ActionIds;
@@ -122,14 +124,25 @@ const MenuSpec menuTable[] = {
     { MenuEdit, QT_TRANSLATE_NOOP("Commands", "&Edit"), editItems },
     { MenuView, QT_TRANSLATE_NOOP("Commands", "&View"), viewItems },
     { MenuProject, QT_TRANSLATE_NOOP("Commands", "&Project"), projectItems },
-    { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, true },
-    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, true },
+    { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, texProgramsPresent },
+    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, never },
     { MenuWindow, QT_TRANSLATE_NOOP("Commands", "&Window"), windowItems },
     { MenuHelp, QT_TRANSLATE_NOOP("Commands", "&Help"), helpItems },
-    { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {} },
+    { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {}, recentFilesPresent },
 };
 
+template <typename Entry>
+const Entry *findById(std::span<const Entry> table, std::string_view id)
+{
+    const auto found = std::ranges::find(table, id, [](const Entry &entry) { return std::string_view(entry.id); });
+    return found == table.end() ? nullptr : &*found;
+}
+
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
+
+const char *const toolbarItems[]
+    = { FileNew, FileOpen, FileSave, FileClose, EditUndo, EditRedo, EditWordWrap };
+const ToolbarTable toolbarMain = { "ToolbarMain", QT_TRANSLATE_NOOP("Commands", "Main"), toolbarItems };
 
 } // namespace
 
@@ -142,10 +155,7 @@ std::span<const CommandSpec> commands()
 
 const CommandSpec *find(std::string_view id)
 {
-    for (const CommandSpec &spec : commandTable)
-        if (id == spec.id)
-            return &spec;
-    return nullptr;
+    return findById<CommandSpec>(commandTable, id);
 }
 
 std::span<const MenuSpec> menus()
@@ -155,15 +165,17 @@ std::span<const MenuSpec> menus()
 
 const MenuSpec *findMenu(std::string_view id)
 {
-    for (const MenuSpec &spec : menuTable)
-        if (id == spec.id)
-            return &spec;
-    return nullptr;
+    return findById<MenuSpec>(menuTable, id);
 }
 
 const MenuSpec &treePopup()
 {
     return popupMenu;
+}
+
+const ToolbarTable &mainToolbar()
+{
+    return toolbarMain;
 }
 
 } // namespace ShellCommands

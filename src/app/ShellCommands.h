@@ -31,11 +31,19 @@ struct MenuSpec {
     const char *id;
     const char *caption;
     std::span<const char *const> items;
-    // The TeX and macro menus, filled from lists, stay disabled while empty.
-    bool disabledWhenEmpty = false;
+    // Menus filled from lists (reopen, TeX, macros) have a rule of their
+    // own; the others follow the menu bar.
+    EnabledRule enabled = nullptr;
 };
 
 inline constexpr char MenuSeparator[] = "-";
+
+// A toolbar built from a table: command ids and MenuSeparator.
+struct ToolbarTable {
+    const char *id; // the toolbar's objectName
+    const char *caption;
+    std::span<const char *const> items;
+};
 
 // The main window's own commands and menus.
 namespace ShellCommands {
@@ -47,6 +55,7 @@ std::span<const MenuSpec> menus();
 const MenuSpec *findMenu(std::string_view id);
 // The workplace tree's pop-up: every project command, shown per node.
 const MenuSpec &treePopup();
+const ToolbarTable &mainToolbar();
 
 } // namespace ShellCommands
 

@@ -28,8 +28,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         ErrorReport::instance().report(receiver, demangled(typeid(error)), QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ErrorReport::instance().report(receiver, QStringLiteral("Exception"),
-                                       QStringLiteral("An unknown error occurred."));
+        ErrorReport::instance().report(receiver, tr("Exception"),
+                                       tr("An unknown error occurred."));
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "app/TMainForm.h"
 
 #include "app/CommandRegistry.h"
-#include "app/DefaultSettings.h"
 #include "app/DocumentStatus.h"
+#include "base/DefaultSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/OutputPane.h"
@@ -50,7 +50,6 @@
 #include <QVBoxLayout>
 
 bool TMainForm::FirstTime = true;
-int TMainForm::CloseResult = 2;
 
 namespace {
 const QString applicationTitle = QStringLiteral("Tavrel XP");
@@ -94,12 +93,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     ToolBarUser->load({ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"),
                        UserDir + QStringLiteral("/Bitmaps/ToolbarUser")});
     addToolBar(Qt::TopToolBarArea, ToolBarUser);
+    tools_->lockDuringRuns();
     connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
         if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument())) {
             window->MainEdit->replaceSelection(text);
             window->MainEdit->setFocus();
         } else {
-            ShowStatusText(QStringLiteral("Open a document to insert ") + text);
+            ShowStatusText(tr("Open a document to insert %1").arg(text));
         }
     });
 
@@ -108,7 +108,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     log.setFileName(UserDir + QStringLiteral("/Tavrel.log"));
     log.setTimeStamps(true);
     log.setFailureHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), message);
+        QMessageBox::critical(nullptr, tr("Error"), message);
     });
     log.setDebug(store.read(Settings::debug));
     LogStep(QStringLiteral("Log opened for debug mode."));
@@ -124,14 +124,11 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         return;
     }
 
-    LogStep(QStringLiteral("  WinNT; Profile: ") + UserDir);
+    LogStep(QStringLiteral("  Profile: ") + UserDir);
     PrepareUserDir(ProgramDir, UserDir);
     recovery_ = new RecoveryKeeper(recoveryFolder(), this);
     documents_->setRecovery(recovery_);
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
-
-    // The macro interpreter is built in, so scripting is always there.
-    ScriptAvailable = true;
 
     LastDir = store.read(Settings::LastDir, ProgramDir);
     LogStep(QStringLiteral("  ReadReopens..."));
@@ -180,15 +177,15 @@ void TMainForm::readWindowSettings()
     const int height = settings.read(Settings::Height);
     move(left, top);
     resize(width, height);
-    CoolBar2->setRememberedWidth(settings.read(Settings::ProjectPaneWidth));
-    logPanelHeight_ = settings.read(Settings::LogPanelHeight);
+    CoolBar2->readWidth(settings);
+    CoolBar3->readHeight(settings);
     action(ActionIds::EditWordWrap)->setChecked(settings.read(Settings::btnWordWrap));
 }
 
 void TMainForm::readProjectPaneWidth()
 {
     // Read again: the default settings may have been imported since.
-    CoolBar2->setRememberedWidth(SettingsStore().read(Settings::ProjectPaneWidth));
+    CoolBar2->readWidth(SettingsStore().readAll());
     CoolBar2->setShown(true);
 }
 
@@ -214,7 +211,7 @@ void TMainForm::createStatusBar()
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
-    panels_[0]->setToolTip(QStringLiteral("Doubleclick to jump to a row."));
+    panels_[0]->setToolTip(tr("Doubleclick to jump to a row."));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setSingleShot(true);
@@ -291,7 +288,7 @@ void TMainForm::FormActivate()
     const bool autoHide = settings.read(Settings::AutoHideStructure);
     action(ActionIds::AutoHideStructure)->setChecked(autoHide);
     CoolBar2->setAutoHide(autoHide);
-    tipDialog_->setShowAtStart(settings.read(Settings::ShowTips));
+    tipDialog_->readSettings(settings);
 
     if (options_.reopen) {
         LogStep(QStringLiteral("  Opening files..."));
@@ -343,7 +340,6 @@ bool TMainForm::FormClose()
 {
     writeWindowSettings();
     Closing = true;
-    CloseResult = 2;
     // Either stops at the document the user keeps (Cancel) or whose save
     // fails, or at a project whose file cannot be written; the main window
     // then stays.
@@ -356,7 +352,6 @@ bool TMainForm::FormClose()
 
 void TMainForm::abandonClose()
 {
-    CloseResult = 0;
     Closing = false;
     documents_->releaseClosedWindows();
 }
@@ -406,16 +401,14 @@ void TMainForm::writeWindowSettings()
         settings.write(Settings::Height, height());
     }
     settings.write(Settings::Maximized, maximized);
-    settings.write(Settings::LogPanelHeight, CoolBar3->isVisible() ? CoolBar3->height() : logPanelHeight_);
-    settings.write(Settings::ProjectPaneWidth,
-                   CoolBar2->autoHide() || CoolBar2->clientWidth() == 0 ? CoolBar2->rememberedWidth()
-                                                                        : CoolBar2->clientWidth());
+    CoolBar3->writeHeight(settings);
+    CoolBar2->writeWidth(settings);
     settings.write(Settings::checkMain, checkMain_);
     settings.write(Settings::checkTex, checkTex_);
     settings.write(Settings::checkMakros, checkMakros_);
     settings.write(Settings::style, style_);
 
-    settings.write(Settings::Quickload, recentFiles_.paths());
+    recentFiles_.write(settings);
 
     // Saved and changed projects first, so that their documents join them
     // when reopened; then the documents, main documents before the chapters
@@ -434,7 +427,7 @@ void TMainForm::writeWindowSettings()
     settings.write(Settings::ShowStructure, action(ActionIds::ShowStructure)->isChecked());
     settings.write(Settings::AutoHideStructure, action(ActionIds::AutoHideStructure)->isChecked());
     if (tipDialog_)
-        settings.write(Settings::ShowTips, tipDialog_->showAtStart());
+        tipDialog_->writeSettings(settings);
     SettingsStore().write(settings);
 }
 
@@ -482,16 +475,8 @@ void TMainForm::InverseSearch(const QString &text)
     LogStep(QStringLiteral("Inverse Search Start"));
     show();
     LogStep(QStringLiteral("  Message: ") + text);
-    ForwardedCommandLine::Request request = ForwardedCommandLine::parse(text);
-    // Viewers name the file as TeX recorded it ("/x/./chapter.tex"); the
-    // open document is found under its clean name.
-    const auto clean = [](const QString &path) {
-        return path.isEmpty() ? path : QDir::toNativeSeparators(QDir::cleanPath(path));
-    };
-    request.file = clean(request.file);
-    for (Step &step : request.steps)
-        if (step.kind == Step::OpenFile)
-            step.text = clean(step.text);
+    const ForwardedCommandLine::Request request
+        = ForwardedCommandLine::withCleanPaths(ForwardedCommandLine::parse(text));
     if (request.recognised) {
         for (const Step &step : request.steps) {
             switch (step.kind) {

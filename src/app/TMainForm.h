@@ -56,16 +56,11 @@ public:
     explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Folders and state read across the program.
-    QString ProgramDir;
-    QString UserDir;
-    QString LastDir;
-    bool Closing = false;
-    bool ScriptAvailable = false;
+    // The folders of the shipped files and of the user's own.
+    QString programDir() const { return ProgramDir; }
+    QString userDir() const { return UserDir; }
     // True from program start until the end of the first activation.
-    static bool FirstTime;
-    // Set by a document window's close: 2 = closed, 0 = the user cancelled.
-    static int CloseResult;
+    static bool firstTime() { return FirstTime; }
 
     // Non-empty when the default settings could not be imported; the
     // program then shows it and ends.
@@ -168,6 +163,11 @@ private:
     void tileDocuments(Qt::Orientation orientation);
     void arrangeIcons();
 
+    static bool FirstTime;
+    QString ProgramDir;
+    QString UserDir;
+    QString LastDir;
+    bool Closing = false;
     QStringList arguments_;
     QString creationError_;
     QString toolbarLayoutFile_;
@@ -212,5 +212,4 @@ private:
     bool checkTex_ = true;
     bool checkMakros_ = true;
     int style_ = 0;
-    int logPanelHeight_ = 150;
 };

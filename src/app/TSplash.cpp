@@ -29,7 +29,7 @@ QPixmap splashPicture()
     QFont tagline(QStringLiteral("Sans"), 11);
     p.setFont(tagline);
     p.drawText(QRect(26, 84, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("The editor and shell for TeX and LaTeX"));
+               TSplash::tr("The editor and shell for TeX and LaTeX"));
     p.setPen(QPen(QColor(255, 255, 255, 90), 2));
     p.drawText(QRect(180, 110, 226, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\\begin{document}"));
     return picture;
@@ -41,30 +41,30 @@ TSplash::TSplash(const QString &homePage, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Splash"));
-    setWindowTitle(QStringLiteral("About Tavrel XP"));
+    setWindowTitle(tr("About Tavrel XP"));
 
     auto *picture = new QLabel(this);
     picture->setPixmap(splashPicture());
 
-    auto *version = new QLabel(QStringLiteral("Version ") + QCoreApplication::applicationVersion(), this);
+    auto *version = new QLabel(tr("Version %1").arg(QCoreApplication::applicationVersion()), this);
     version->setObjectName(QStringLiteral("labelVersion"));
 
-    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">Tavrel XP documentation</a>").arg(homePage.toHtmlEscaped()), this);
+    auto *link = new QLabel(tr("<a href=\"%1\">Tavrel XP documentation</a>").arg(homePage.toHtmlEscaped()), this);
     link->setObjectName(QStringLiteral("labelHomePage"));
     link->setCursor(Qt::PointingHandCursor);
     connect(link, &QLabel::linkActivated, this, [](const QString &target) {
         QDesktopServices::openUrl(QUrl::fromUserInput(target));
     });
 
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setMaximumHeight(10);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("ProgressBar"));
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(10);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setVisible(false);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(tr("OK"), this);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    okButton_->setVisible(false);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(8, 4, 8, 0);
@@ -75,20 +75,20 @@ TSplash::TSplash(const QString &homePage, QWidget *parent)
     layout->setContentsMargins(1, 1, 1, 8);
     layout->addWidget(picture);
     layout->addLayout(row);
-    layout->addWidget(ProgressBar);
-    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->addWidget(progress_);
+    layout->addWidget(okButton_, 0, Qt::AlignHCenter);
     setStyleSheet(QStringLiteral("TSplash { border: 1px solid #1f3a68; background: white; }"));
 }
 
 void TSplash::step()
 {
-    ProgressBar->setValue(ProgressBar->value() + 1);
+    progress_->setValue(progress_->value() + 1);
 }
 
 void TSplash::becomeAboutBox()
 {
-    ProgressBar->setVisible(false);
-    OKButton->setVisible(true);
+    progress_->setVisible(false);
+    okButton_->setVisible(true);
     setModal(true);
 }
 

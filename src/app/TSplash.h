@@ -16,8 +16,8 @@ public:
     // homePage: what the link text opens.
     explicit TSplash(const QString &homePage, QWidget *parent = nullptr);
 
-    QProgressBar *ProgressBar;
-    QPushButton *OKButton;
+    QProgressBar *ProgressBar() const { return progress_; }
+    QPushButton *OKButton() const { return okButton_; }
 
     void step();
     // Turns the start-up splash into the About box.
@@ -29,5 +29,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    QProgressBar *progress_;
+    QPushButton *okButton_;
     QPoint dragOffset_;
 };

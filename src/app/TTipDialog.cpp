@@ -1,5 +1,8 @@
 #include "app/TTipDialog.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,37 +12,37 @@
 QStringList TTipDialog::tips()
 {
     return {
-        QStringLiteral("Welcome to Tavrel XP!\n\nThis window shows useful tips and hints to get the most "
+        tr("Welcome to Tavrel XP!\n\nThis window shows useful tips and hints to get the most "
                        "out of Tavrel XP. The manual opens from Help > Documentation."),
-        QStringLiteral("Tavrel XP understands two command-line arguments for the inverse search of DVI and "
+        tr("Tavrel XP understands two command-line arguments for the inverse search of DVI and "
                        "PDF viewers, which jumps from the viewer to the corresponding line of the TeX "
                        "source: Tavrel -f FILE -l LINE. Configure your viewer (for example xdvi or "
                        "zathura) to call it; the manual (Help > Documentation) shows how."),
-        QStringLiteral("If you don't like the colors of the syntax highlighting you can change them in the "
+        tr("If you don't like the colors of the syntax highlighting you can change them in the "
                        "options (->View->Options)."),
-        QStringLiteral("To open files you can open them from within Tavrel XP, doubleclick them in the "
+        tr("To open files you can open them from within Tavrel XP, doubleclick them in the "
                        "explorer or drag&drop them from the explorer onto the Tavrel XP window."),
-        QStringLiteral("You can create templates for frequently used document types. Simply create your "
+        tr("You can create templates for frequently used document types. Simply create your "
                        "document and then choose ->File->Save As Template. To create a new document based "
                        "on the template use ->File->New."),
-        QStringLiteral("If you can't remember a TeX command simply type the first character(s), press "
+        tr("If you can't remember a TeX command simply type the first character(s), press "
                        "<Ctrl>+<Space> and choose from a list of all standard TeX commands."),
-        QStringLiteral("If you begin a new environment with '\\begin{environment}' you can insert the "
+        tr("If you begin a new environment with '\\begin{environment}' you can insert the "
                        "corresponding '\\end{environment}' by simply pressing <Ctrl>+<Space>."),
-        QStringLiteral("Add 'Keywords.dct' as an additional main dictionary in the spelling options, and "
+        tr("Add 'Keywords.dct' as an additional main dictionary in the spelling options, and "
                        "the spelling checker stops reporting LaTeX commands as misspelled words."),
-        QStringLiteral("You can insert citations in your text by pressing <Shift>+<Esc>. You can chose a "
+        tr("You can insert citations in your text by pressing <Shift>+<Esc>. You can chose a "
                        "citation key from a list. The list contains the cite keys from all currently open "
                        "BIB files."),
-        QStringLiteral("You can use your own bitmaps for the TeX and Makro buttons. Simply place the desired "
+        tr("You can use your own bitmaps for the TeX and Makro buttons. Simply place the desired "
                        "16x16 bitmap in the BITMAPS directory."),
-        QStringLiteral("Newer versions of Tavrel XP, further dictionaries, tools and plug-ins come with "
+        tr("Newer versions of Tavrel XP, further dictionaries, tools and plug-ins come with "
                        "your distribution's packages; the manual (Help > Documentation) lists what is "
                        "available."),
-        QStringLiteral("If you are missing some feature in Tavrel XP you can implement it on your own using "
+        tr("If you are missing some feature in Tavrel XP you can implement it on your own using "
                        "VBScript and the Tavrel XP Makros. With the full power of VBScript you can do almost "
                        "everything."),
-        QStringLiteral("You can make your own toolbar of TeX symbols: place a 12x12 pixel bitmap in "
+        tr("You can make your own toolbar of TeX symbols: place a 12x12 pixel bitmap in "
                        "\"..\\Bitmaps\\ToolbarUser\" and name it after the TeX command (for example "
                        "\"euro.bmp\" for \"\\euro\"); it becomes a button of the User toolbar."),
     };
@@ -48,9 +51,9 @@ QStringList TTipDialog::tips()
 TTipDialog::TTipDialog(QWidget *parent) : QDialog(parent), tips_(tips())
 {
     setObjectName(QStringLiteral("TipDialog"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setWindowTitle(tr("Tip of the Day"));
 
-    auto *heading = new QLabel(QStringLiteral("<b>Did you know...</b>"), this);
+    auto *heading = new QLabel(tr("<b>Did you know...</b>"), this);
     tipNumber_ = new QLabel(this);
     tipText_ = new QLabel(this);
     tipText_->setObjectName(QStringLiteral("labelTip"));
@@ -60,11 +63,11 @@ TTipDialog::TTipDialog(QWidget *parent) : QDialog(parent), tips_(tips())
     tipText_->setFrameShape(QFrame::StyledPanel);
     tipText_->setMargin(8);
 
-    showAtStart_ = new QCheckBox(QStringLiteral("&Show tips at startup"), this);
+    showAtStart_ = new QCheckBox(tr("&Show tips at startup"), this);
     showAtStart_->setObjectName(QStringLiteral("checkShowAtStart"));
-    auto *previous = new QPushButton(QStringLiteral("&Previous Tip"), this);
-    auto *next = new QPushButton(QStringLiteral("&Next Tip"), this);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    auto *previous = new QPushButton(tr("&Previous Tip"), this);
+    auto *next = new QPushButton(tr("&Next Tip"), this);
+    auto *close = new QPushButton(tr("&Close"), this);
     close->setDefault(true);
     connect(previous, &QPushButton::clicked, this, [this] { showTip(current_ - 1); });
     connect(next, &QPushButton::clicked, this, [this] { showTip(current_ + 1); });
@@ -102,5 +105,15 @@ void TTipDialog::showTip(int index)
     const int count = int(tips_.size());
     current_ = ((index % count) + count) % count;
     tipText_->setText(tips_.at(current_));
-    tipNumber_->setText(QStringLiteral("Tip %1 of %2").arg(current_ + 1).arg(count));
+    tipNumber_->setText(tr("Tip %1 of %2").arg(current_ + 1).arg(count));
+}
+
+void TTipDialog::readSettings(const SettingsValues &settings)
+{
+    setShowAtStart(settings.read(Settings::ShowTips));
+}
+
+void TTipDialog::writeSettings(SettingsBatch &settings) const
+{
+    settings.write(Settings::ShowTips, showAtStart());
 }

@@ -5,6 +5,8 @@
 
 class QCheckBox;
 class QLabel;
+class SettingsBatch;
+class SettingsValues;
 
 // The tips dialog: one tip at a time, with a flag to show it at start.
 class TTipDialog : public QDialog
@@ -17,6 +19,9 @@ public:
 
     bool showAtStart() const;
     void setShowAtStart(bool on);
+    // The flag from and into the settings.
+    void readSettings(const SettingsValues &settings);
+    void writeSettings(SettingsBatch &settings) const;
     int currentTip() const { return current_; }
     void showTip(int index);
 

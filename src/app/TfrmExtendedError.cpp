@@ -16,7 +16,7 @@ TfrmExtendedError::TfrmExtendedError(const QString &message, const QString &file
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmExtendedError"));
-    setWindowTitle(QStringLiteral("Unhandled Error in Tavrel XP"));
+    setWindowTitle(tr("Unhandled Error in Tavrel XP"));
     setModal(true);
 
     labelError = new QLabel(message, this);
@@ -33,13 +33,13 @@ TfrmExtendedError::TfrmExtendedError(const QString &message, const QString &file
         button->setStatusTip(hint);
         return button;
     };
-    btnIgnore = makeButton("btnIgnore", QStringLiteral("&Ignore"), QStringLiteral("Ignore Error and continue."));
-    btnRestart = makeButton("btnRestart", QStringLiteral("&Restart App"),
-                            QStringLiteral("Restart Tavrel 2000. Try to safe work first."));
-    btnExit = makeButton("btnExit", QStringLiteral("&Exit App"),
-                         QStringLiteral("Exit Tavrel 2000. Try to safe work first."));
-    btnCopyClip = makeButton("btnCopyClip", QStringLiteral("&Copy to clipboard"),
-                             QStringLiteral("Copies the error details to the Windows clipboard."));
+    btnIgnore = makeButton("btnIgnore", tr("&Ignore"), tr("Ignore Error and continue."));
+    btnRestart = makeButton("btnRestart", tr("&Restart App"),
+                            tr("Restart Tavrel 2000. Try to safe work first."));
+    btnExit = makeButton("btnExit", tr("&Exit App"),
+                         tr("Exit Tavrel 2000. Try to safe work first."));
+    btnCopyClip = makeButton("btnCopyClip", tr("&Copy to clipboard"),
+                             tr("Copies the error details to the clipboard."));
     btnIgnore->setDefault(true);
 
     editLog = new QLineEdit(fileLine, this);

@@ -13,7 +13,7 @@
 TfrmURLError::TfrmURLError(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmURLError"));
-    setWindowTitle(QStringLiteral("Hint"));
+    setWindowTitle(tr("Hint"));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -28,10 +28,10 @@ TfrmURLError::TfrmURLError(QWidget *parent) : QDialog(parent)
         QDesktopServices::openUrl(QUrl(link));
     });
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Never show this hint again"), this);
+    CheckBox1 = new QCheckBox(tr("Never show this hint again"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn = new QPushButton(tr("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TfrmURLError::OKBtnClick);

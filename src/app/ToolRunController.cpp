@@ -27,20 +27,20 @@
 ToolRunController::ToolRunController(TMainForm *form, QMenu *mnuTeX, ErrorListController *errorList)
     : QObject(form), form_(form), errorList_(errorList), run_(new ProgramRun(this))
 {
-    toolbar_ = new QToolBar(QStringLiteral("TeX"), form);
+    toolbar_ = new QToolBar(tr("TeX"), form);
     toolbar_->setObjectName(QStringLiteral("ToolbarTex"));
     form->addToolBar(Qt::TopToolBarArea, toolbar_);
     menuBuilder_ = new TeXMenuBuilder(mnuTeX, toolbar_, form, this);
     connect(menuBuilder_, &TeXMenuBuilder::programChosen, this, &ToolRunController::RunProgram);
     connect(run_, &ProgramRun::statusText, form, &TMainForm::ShowStatusText);
     connect(run_, &ProgramRun::errorBox, this, [this](const QString &text) {
-        QMessageBox::critical(form_, QStringLiteral("Error"), text);
+        QMessageBox::critical(form_, tr("Error"), text);
     });
     connect(run_, &ProgramRun::outputReceived, this, &ToolRunController::appendOutput);
     connect(run_, &ProgramRun::finished, this, &ToolRunController::runFinished);
     // What is typed into the output goes to the running program as well.
-    form->outputPane()->MemoSTDOUT->installEventFilter(this);
-    form->outputPane()->MemoLog->installEventFilter(this);
+    form->outputPane()->MemoSTDOUT()->installEventFilter(this);
+    form->outputPane()->MemoLog()->installEventFilter(this);
 }
 
 void ToolRunController::loadPrograms(const QString &programDir)
@@ -48,10 +48,25 @@ void ToolRunController::loadPrograms(const QString &programDir)
     LoadProgramList(programs_, SettingsStore());
     menuBuilder_->loadIcons(ProgramIconFiles(programDir));
     CommandRegistry *commands = form_->commands();
-    for (QAction *action : menuBuilder_->BuildProgramActions(programs_))
+    const QList<QAction *> actions = menuBuilder_->BuildProgramActions(programs_);
+    for (QAction *action : actions)
         commands->adopt(action, CommandRules::always);
     menuBuilder_->BuildTeXMenu(false);
-    commands->refresh(); // the menu may have become empty or filled
+    commands->updateContext([&actions](CommandContext &context) { context.texPrograms = !actions.isEmpty(); });
+}
+
+void ToolRunController::lockDuringRuns()
+{
+    // The output pane's text stays usable, so that input can be typed.
+    OutputPane *pane = form_->outputPane();
+    QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
+                                form_->documentTabs(), pane->TabSet1(), pane->Button1()};
+    const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
+    for (QToolBar *toolbar : toolbars)
+        widgets.append(toolbar);
+    for (QWidget *widget : widgets)
+        if (widget)
+            form_->commands()->adopt(widget, CommandRules::always);
 }
 
 QString ToolRunController::LastTarget() const
@@ -88,21 +103,21 @@ void ToolRunController::RunProgram(int slot)
     }
 
     OutputPane *pane = form_->outputPane();
-    pane->MemoSTDOUT->clear();
-    pane->MemoLog->clear();
-    pane->MemoLog->setToolTip(QString());
+    pane->MemoSTDOUT()->clear();
+    pane->MemoLog()->clear();
+    pane->MemoLog()->setToolTip(QString());
     setRunning(true);
     if (run_->run(entry, target)) {
         form_->showOutputPane();
-        pane->TabSet1->setCurrentIndex(0);
+        pane->TabSet1()->setCurrentIndex(0);
         errorList_->noLog();
-        pane->MemoSTDOUT->setFocus();
+        pane->MemoSTDOUT()->setFocus();
     }
 }
 
 void ToolRunController::appendOutput(const QString &text)
 {
-    QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT;
+    QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT();
     memo->moveCursor(QTextCursor::End);
     memo->insertPlainText(text);
     memo->moveCursor(QTextCursor::End);
@@ -121,15 +136,15 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
         errorList_->noLog();
     else
         errorList_->loadAndScan(outcome.logPath);
-    switch (ChooseOutputView(int(errorList_->entries().size()), pane->MemoSTDOUT->blockCount())) {
+    switch (ChooseOutputView(int(errorList_->entries().size()), pane->MemoSTDOUT()->blockCount())) {
     case OutputView::ErrorsTab:
-        pane->TabSet1->setCurrentIndex(2);
+        pane->TabSet1()->setCurrentIndex(2);
         break;
     case OutputView::HidePane:
         form_->hideOutputPane();
         break;
     case OutputView::ShellTab:
-        pane->TabSet1->setCurrentIndex(0);
+        pane->TabSet1()->setCurrentIndex(0);
         break;
     }
 }
@@ -137,16 +152,6 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
 void ToolRunController::setRunning(bool running)
 {
     form_->commands()->updateContext([running](CommandContext &context) { context.toolRunning = running; });
-    // The output pane's text stays usable, so that input can be typed.
-    OutputPane *pane = form_->outputPane();
-    QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
-                                form_->documentTabs(), pane->TabSet1, pane->Button1};
-    const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
-    for (QToolBar *toolbar : toolbars)
-        widgets.append(toolbar);
-    for (QWidget *widget : widgets)
-        if (widget)
-            widget->setEnabled(!running);
 }
 
 bool ToolRunController::eventFilter(QObject *watched, QEvent *event)

@@ -27,6 +27,9 @@ public:
 
     // LoadProgramList, the icons, BuildProgramActions and BuildTeXMenu.
     void loadPrograms(const QString &programDir);
+    // Hands the window's menu bar, toolbars and panes to the commands, which
+    // disable them while a tool runs; called once they all exist.
+    void lockDuringRuns();
     void RunProgram(int slot);
     QString LastTarget() const;
     bool isRunning() const;
@@ -37,7 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Tells the commands and locks (or frees) the window's panes.
+    // Tells the commands, which lock (or free) the window's panes.
     void setRunning(bool running);
     void appendOutput(const QString &text);
     void runFinished(const RunOutcome &outcome);

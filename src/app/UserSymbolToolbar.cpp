@@ -12,7 +12,7 @@ namespace {
 constexpr int symbolSize = 12;
 }
 
-UserSymbolToolbar::UserSymbolToolbar(QWidget *parent) : QToolBar(QStringLiteral("User"), parent)
+UserSymbolToolbar::UserSymbolToolbar(QWidget *parent) : QToolBar(tr("User"), parent)
 {
     setObjectName(QStringLiteral("ToolBarUser"));
     grid_ = new QWidget(this);

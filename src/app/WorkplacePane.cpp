@@ -1,5 +1,7 @@
 #include "app/WorkplacePane.h"
 
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QCursor>
@@ -13,16 +15,16 @@ WorkplacePane::WorkplacePane(QSplitter *splitter, QWidget *overlayHost)
     : QWidget(nullptr), splitter_(splitter), overlayHost_(overlayHost)
 {
     setObjectName(QStringLiteral("CoolBar2"));
-    auto *header = new QLabel(QStringLiteral("Project Manager"), this);
+    auto *header = new QLabel(tr("Project Manager"), this);
     header->setObjectName(QStringLiteral("panelProject"));
     header->setStyleSheet(QStringLiteral("QLabel { background: palette(dark); color: palette(bright-text);"
                                          " padding: 3px; font-weight: bold; }"));
-    TreeView1 = new WorkplaceTreeView(this);
+    tree_ = new WorkplaceTreeView(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
-    layout->addWidget(TreeView1, 1);
+    layout->addWidget(tree_, 1);
     setMinimumWidth(0);
 
     TimerStatusPanel = new QTimer(this);
@@ -31,11 +33,11 @@ WorkplacePane::WorkplacePane(QSplitter *splitter, QWidget *overlayHost)
     connect(TimerStatusPanel, &QTimer::timeout, this, &WorkplacePane::timerTick);
 
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(header),
-                       static_cast<QWidget *>(TreeView1), TreeView1->viewport()})
+                       static_cast<QWidget *>(tree_), tree_->viewport()})
         w->installEventFilter(this);
     setMouseTracking(true);
-    TreeView1->setMouseTracking(true);
-    TreeView1->viewport()->setMouseTracking(true);
+    tree_->setMouseTracking(true);
+    tree_->viewport()->setMouseTracking(true);
 
     connect(splitter_, &QSplitter::splitterMoved, this, [this] {
         if (autoHide_)
@@ -139,4 +141,15 @@ bool WorkplacePane::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
         popOut();
     return QWidget::eventFilter(watched, event);
+}
+
+void WorkplacePane::readWidth(const SettingsValues &settings)
+{
+    rememberedWidth_ = settings.read(Settings::ProjectPaneWidth);
+}
+
+void WorkplacePane::writeWidth(SettingsBatch &settings) const
+{
+    settings.write(Settings::ProjectPaneWidth,
+        autoHide() || clientWidth() == 0 ? rememberedWidth() : clientWidth());
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class QLabel;
+class SettingsBatch;
+class SettingsValues;
 class QSplitter;
 class QTimer;
 class WorkplaceTreeView;
@@ -19,11 +21,16 @@ public:
     // which it floats while it hides itself.
     WorkplacePane(QSplitter *splitter, QWidget *overlayHost);
 
-    WorkplaceTreeView *TreeView1;
+    WorkplaceTreeView *TreeView1() const { return tree_; }
 
     int rememberedWidth() const { return rememberedWidth_; }
     void setRememberedWidth(int width) { rememberedWidth_ = width; }
     int clientWidth() const;
+    // The remembered width from the settings, and into them the width the
+    // pane comes back at: its own while docked and open, else the
+    // remembered one.
+    void readWidth(const SettingsValues &settings);
+    void writeWidth(SettingsBatch &settings) const;
 
     // "&Workplace": shows the pane at its remembered width, or remembers the
     // width and hides it.
@@ -43,6 +50,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    WorkplaceTreeView *tree_;
     void popOut();
     void timerTick();
     void placeOverlay(int left);

@@ -36,6 +36,8 @@ struct CommandContext {
     DocumentState document;
     TreeNodeKind selectedNode = TreeNodeKind::None;
     bool mainLogExists = false; // the log of the active document's main file
+    bool recentFiles = false; // the reopen list has an entry
+    bool texPrograms = false; // the program list has an entry
     bool toolRunning = false;
 
     bool operator==(const CommandContext &) const = default;

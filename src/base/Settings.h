@@ -3,9 +3,8 @@
 #include "base/Setting.h"
 
 // Every value of the settings section, with its type and its default when
-// missing. The names are what the INI file (and the registry key on
-// Windows) holds: older and newer versions read the same file, so a name or
-// its stored form never changes. Read and write them through SettingsStore.
+// missing. The names are what the INI file holds: older and newer versions
+// read the same file, so a name or its stored form never changes. Read and write them through SettingsStore.
 namespace Settings {
 
 // Start and the main window.

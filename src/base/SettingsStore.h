@@ -10,27 +10,37 @@
 
 #include <type_traits>
 
-// Values read from the store in one operation, for a reader that needs
-// several of them at once (the window state at start, the options, the
-// program list). The reading rules are the store's.
-class SettingsValues
+// The typed reads of one value, the same for the store and for values read
+// from it at once: Source::text(key) gives the key's stored text, or none.
+template <typename Source>
+class TypedReads
 {
 public:
     template <typename T>
     T read(const Setting<T> &setting) const
     {
-        return SettingText::decode(text(setting.key), setting.defaultValue);
+        return read(setting, setting.defaultValue);
     }
     // For a value whose default is known only at run time.
     template <typename T>
     T read(const Setting<T> &setting, const std::type_identity_t<T> &runDefault) const
     {
-        return SettingText::decode(text(setting.key), runDefault);
+        return SettingText::decode(static_cast<const Source *>(this)->text(setting.key), runDefault);
     }
+};
+
+// Values read from the store in one operation, for a reader that needs
+// several of them at once (the window state at start, the options, the
+// program list). The reading rules are the store's.
+class SettingsValues : public TypedReads<SettingsValues>
+{
+public:
+    using TypedReads::read;
     QStringList read(const ListSetting &list) const;
 
 private:
     friend class SettingsStore;
+    friend class TypedReads<SettingsValues>;
     std::optional<QString> text(const QString &key) const;
 
     QHash<QString, QString> values_;
@@ -55,11 +65,10 @@ private:
 };
 
 // The program's settings: named string values in one section, "Tavrel2000"
-// of an INI file here (the registry key Software\Tavrel2000 on Windows),
-// declared with their types and defaults in Settings.h. Every operation
+// of an INI file, declared with their types and defaults in Settings.h. Every operation
 // opens the store anew and syncs it at its end, so nothing is cached and
 // the last writer wins.
-class SettingsStore
+class SettingsStore : public TypedReads<SettingsStore>
 {
 public:
     // The file defaults to AppPaths::settingsFile().
@@ -67,17 +76,8 @@ public:
 
     QString fileName() const { return fileName_; }
 
-    template <typename T>
-    T read(const Setting<T> &setting) const
-    {
-        return SettingText::decode(text(setting.key), setting.defaultValue);
-    }
-    // For a value whose default is known only at run time.
-    template <typename T>
-    T read(const Setting<T> &setting, const std::type_identity_t<T> &runDefault) const
-    {
-        return SettingText::decode(text(setting.key), runDefault);
-    }
+    using TypedReads::read;
+    // The whole list in one operation.
     QStringList read(const ListSetting &list) const;
 
     template <typename T>
@@ -110,6 +110,7 @@ public:
     static int operationCount();
 
 private:
+    friend class TypedReads<SettingsStore>;
     std::optional<QString> text(const QString &key) const;
 
     QString fileName_;

@@ -2,14 +2,13 @@
 
 #include <QString>
 
-// Where the program's folders lie on this platform. The design's Windows
-// folders map onto the XDG folders here; every function reads the
-// environment anew, so tests can point them at temporary folders.
+// Where the program's folders lie: the XDG folders. Every function reads
+// the environment anew, so tests can point them at temporary folders.
 namespace AppPaths {
 
 // The folder that holds the shipped files (TVRL_DEFAULTS.REG, Bitmaps, ...):
-// the executable's own folder when they were copied beside it (build tree,
-// Windows), else <prefix>/share/tavrel. Never written to.
+// the executable's own folder when they were copied beside it (the build
+// tree), else <prefix>/share/tavrel. Never written to.
 QString programDir();
 
 // Names the folder programDir() gives from now on, in place of the search
@@ -20,8 +19,8 @@ void setProgramDir(const QString &path);
 // The user's folder for templates, macros, lists and the logs.
 QString userDir();
 
-// The folder that stands in for the Windows folder: it holds the settings
-// file and the seed copy of the default settings, "TVRL_Default.REG".
+// The settings folder: it holds the settings file and the seed copy of the
+// default settings, "TVRL_Default.REG".
 QString windowsDir();
 
 // The INI file that backs the settings store.

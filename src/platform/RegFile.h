@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// Reader and writer of the registry export text ("REGEDIT4" or "Windows
-// Registry Editor Version 5.00") for one key. It takes the place of
-// "REGEDIT.EXE /S" and "/E" where there is no registry: only string values
-// of the key itself are carried; everything else is reported as skipped.
+// Reader and writer of the .REG text the default-settings files are kept in
+// (headed "REGEDIT4" or "Windows Registry Editor Version 5.00"), for one
+// key: only string values of the key itself are carried; everything else
+// is reported as skipped.
 namespace RegFile {
 
 using Value = QPair<QString, QString>; // name, text

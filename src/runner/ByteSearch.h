@@ -5,7 +5,11 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -91,6 +95,26 @@ quint64 mask(const char *p, char before)
         mask |= blanks & (blanks << 1 | quint64(before == ' '));
     return mask;
 }
+
+// mask() for the bytes of a constant set (a std::array<char, N> or a
+// std::string_view with static storage), so a set is written down once and
+// both the searches and the lookup tables are made from it.
+template <int Width, bool BlankPairs, const auto &Set>
+quint64 maskOf(const char *p, char before)
+{
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return mask<Width, BlankPairs, Set[I]...>(p, before);
+    }(std::make_index_sequence<std::size(Set)>());
+}
+
+// A lookup table of a constant set of bytes.
+template <const auto &Set>
+constexpr auto table = [] {
+    std::array<bool, 256> in {};
+    for (const char c : Set)
+        in[static_cast<unsigned char>(c)] = true;
+    return in;
+}();
 
 // Calls f with a pointer to every byte in [p, end) that is one of Bytes, in
 // order, until f returns false.

@@ -59,8 +59,7 @@ void CapturedProcess::startDetached(
         QMetaObject::invokeMethod(
             this, [this] { emitOutput(finishedText()); }, Qt::QueuedConnection);
     else
-        result_.error = QStringLiteral("Error executing \"") + command_ + QStringLiteral("\": ")
-            + detached.errorString();
+        result_.error = tr("Error executing \"%1\": %2").arg(command_, detached.errorString());
     finish();
 }
 
@@ -115,8 +114,7 @@ void CapturedProcess::processError(QProcess::ProcessError error)
         return;
     timer_->stop();
     result_.started = false;
-    result_.error
-        = QStringLiteral("Error executing \"") + command_ + QStringLiteral("\": ") + process_->errorString();
+    result_.error = tr("Error executing \"%1\": %2").arg(command_, process_->errorString());
     process_->deleteLater();
     process_ = nullptr;
     finish();

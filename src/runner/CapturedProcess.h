@@ -47,8 +47,8 @@ public:
     // CR LF) goes as CR LF, the rest as UTF-8.
     void write(const QString &text);
 
-    static QString finishedText() { return QStringLiteral("Process finished."); }
-    static QString timeoutText() { return QStringLiteral("Timeout waiting for process!"); }
+    static QString finishedText() { return tr("Process finished."); }
+    static QString timeoutText() { return tr("Timeout waiting for process!"); }
 
 Q_SIGNALS:
     // Output to append to MemoSTDOUT, including the closing lines

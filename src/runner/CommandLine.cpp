@@ -1,5 +1,6 @@
 #include "runner/CommandLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -65,7 +66,7 @@ ExpandedCommand ExpandCommandLine(const QString &command, const QString &baseNam
     ExpandedCommand expanded;
     const bool nameValid = !baseName.contains(QLatin1String("%f"));
     if (!nameValid)
-        expanded.error = QStringLiteral("Invalid filename! No '%f' allowed.");
+        expanded.error = QCoreApplication::translate("CommandLine", "Invalid filename! No '%f' allowed.");
     expanded.command = replacePlaceholders(command, baseName, nameValid, lineNumber);
     return expanded;
 }

@@ -1,5 +1,6 @@
 #include "runner/ErrorList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,8 +8,11 @@
 
 QStringList OutputTabCaptions()
 {
-    QStringList captions { QStringLiteral("Shell"), QStringLiteral("Log"), QStringLiteral("Errors"),
-        QStringLiteral("Warnings") };
+    QStringList captions;
+    for (const char *caption :
+        { QT_TRANSLATE_NOOP("ErrorList", "Shell"), QT_TRANSLATE_NOOP("ErrorList", "Log"),
+            QT_TRANSLATE_NOOP("ErrorList", "Errors"), QT_TRANSLATE_NOOP("ErrorList", "Warnings") })
+        captions.append(QCoreApplication::translate("ErrorList", caption));
     for (int c = int(LogCategory::RefErrors); c <= int(LogCategory::FontErrors); ++c)
         captions.append(LogCategoryCaption(LogCategory(c)));
     return captions;
@@ -31,23 +35,24 @@ QList<LogEntry> FilterErrorList(const QList<LogEntry> &log, int tab)
 
 QString ErrorsTabCaption(int errorCount)
 {
-    return QStringLiteral("Errors (") + QString::number(errorCount) + QLatin1Char(')');
+    return QCoreApplication::translate("ErrorList", "Errors (%1)").arg(errorCount);
 }
 
 QString WarningsTabCaption(int warningCount)
 {
-    return QStringLiteral("Warnings (") + QString::number(warningCount) + QLatin1Char(')');
+    return QCoreApplication::translate("ErrorList", "Warnings (%1)").arg(warningCount);
 }
 
 QString ScanningLogText()
 {
-    return QStringLiteral("Scanning LOG-file...");
+    return QCoreApplication::translate("ErrorList", "Scanning LOG-file...");
 }
 
 QString ScanFinishedText(int errorCount, int warningCount)
 {
-    return QStringLiteral("Reading logfile finished: ") + QString::number(errorCount)
-        + QStringLiteral(" Errors / ") + QString::number(warningCount) + QStringLiteral(" Warnings.");
+    return QCoreApplication::translate("ErrorList", "Reading logfile finished: %1 Errors / %2 Warnings.")
+        .arg(errorCount)
+        .arg(warningCount);
 }
 
 int errorsCompare(const LogEntry &a, const LogEntry &b, const ErrorListSort &sort)
@@ -126,5 +131,5 @@ QString ResolveLogFile(const QString &path, const QString &lastTarget,
 
 QString FileNotFoundText(const QString &path)
 {
-    return QStringLiteral("File ") + path + QStringLiteral(" not found.");
+    return QCoreApplication::translate("ErrorList", "File %1 not found.").arg(path);
 }

@@ -6,6 +6,7 @@
 #include "runner/LogReader.h"
 #include "runner/LogTokens.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDevice>
 
@@ -24,6 +25,17 @@ bool isLineEnd(char c)
 {
     return c == '\n' || c == '\r';
 }
+
+// The bytes a row of the scan starts at, besides the parentheses: "!" and
+// the "." of "l." (each only at a line start) and the capitals of the words
+// and phrases it looks for. Inside an error's block the line ends are
+// looked at too. The searches and the tables below are made from this one
+// list.
+constexpr std::string_view ErrorBlockStops = "\n\r!.LMNOUW";
+constexpr std::string_view RowStarts = ErrorBlockStops.substr(2);
+constexpr std::string_view WordStarts = ErrorBlockStops.substr(4);
+constexpr auto &isWordStart = ByteSearch::table<WordStarts>;
+constexpr auto &isRowStart = ByteSearch::table<RowStarts>;
 
 // The first byte in [p, end) that the main loop acts on: a parenthesis or
 // one of the capitals that start the words it looks for, a "!" at the
@@ -44,6 +56,7 @@ const char *findAction(const char *p, const char *end, char before2, char before
         const auto bits = [](__m128i x) { return unsigned(_mm_movemask_epi8(x)); };
         // "(" and ")", "L" to "O", "U" and "W", each pair or four told by
         // the bits they share.
+        static_assert(WordStarts == "LMNOUW", "the bit tests below find exactly these capitals");
         const unsigned always = bits(_mm_or_si128(
                 _mm_or_si128(is(_mm_or_si128(v, _mm_set1_epi8(1)), ')'), is(_mm_and_si128(v, _mm_set1_epi8(char(0xfc))), 'L')),
                 is(_mm_and_si128(v, _mm_set1_epi8(char(0xfd))), 'U')));
@@ -62,27 +75,12 @@ const char *findAction(const char *p, const char *end, char before2, char before
 #endif
     for (; p != end; ++p) {
         const char c = *p;
-        switch (c) {
-        case '(':
-        case ')':
-        case 'L':
-        case 'M':
-        case 'N':
-        case 'O':
-        case 'U':
-        case 'W':
+        if (c == '(' || c == ')' || isWordStart[static_cast<unsigned char>(c)])
             return p;
-        case '!':
-            if (isLineEnd(before1))
-                return p;
-            break;
-        case '.':
-            if (before1 == 'l' && isLineEnd(before2))
-                return p;
-            break;
-        default:
-            break;
-        }
+        if (c == '!' && isLineEnd(before1))
+            return p;
+        if (c == '.' && before1 == 'l' && isLineEnd(before2))
+            return p;
         before2 = before1;
         before1 = c;
     }
@@ -96,7 +94,7 @@ const char *findInErrorBlock(const char *p, const char *end)
 {
     static_assert(LogReader::Slack >= 32);
     for (; p < end; p += 32) {
-        if (const quint64 hits = ByteSearch::mask<32, false, '\n', '\r', '!', '.', 'L', 'M', 'N', 'O', 'U', 'W'>(p, 0))
+        if (const quint64 hits = ByteSearch::maskOf<32, false, ErrorBlockStops>(p, 0))
             return std::min(p + std::countr_zero(hits), end);
     }
     return end;
@@ -284,16 +282,9 @@ bool LogScanPass::skipInErrorBlock(int c)
             inErrorBlock_ = false;
         consume();
         return true;
-    case '!':
-    case '.':
-    case 'L':
-    case 'M':
-    case 'N':
-    case 'O':
-    case 'U':
-    case 'W':
-        return false;
     default:
+        if (isRowStart[static_cast<unsigned char>(c)])
+            return false;
         skipPlain();
         return true;
     }
@@ -332,7 +323,7 @@ void LogScanPass::readToken(TextBuffer &out)
         // a look; the rest go into the token as they are.
         const char *const window = p_;
         const qsizetype size = std::min<qsizetype>(end_ - p_, Stops<S>::Width);
-        quint64 special = Stops<S>::mask(p_, cur_) & (size == 64 ? ~quint64(0) : (quint64(1) << size) - 1);
+        quint64 special = specialMask<S>(p_, cur_) & (size == 64 ? ~quint64(0) : (quint64(1) << size) - 1);
         for (;;) {
             const char *const q = window + (special != 0 ? std::countr_zero(special) : size);
             if (q != p_) {
@@ -493,7 +484,7 @@ bool LogScanner::scan(QIODevice &device, const EntrySink &sink)
 
 QString LogReadErrorText(const QString &path)
 {
-    return QStringLiteral("Error reading ") + path + QStringLiteral("!");
+    return QCoreApplication::translate("LogScanner", "Error reading %1!").arg(path);
 }
 
 LogScanResult ScanLogFile(const QString &path)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string_view>
 
 namespace LogTokens {
@@ -21,100 +22,81 @@ namespace LogTokens {
 // header skip's holds the line ends.
 enum StopSet { SName, SEol, SLine, SWord, SWord2, SOver, SUnder, SOpenParen };
 
-// For each stop set its bytes and where, in the Width bytes from a place,
-// the bytes are that a token of it cannot simply copy: a stop byte, a byte
-// that changes the depth, a line end, or a blank after a blank where blanks
-// do not stop the token. Words are short, so their window is too.
+// For each stop set its bytes, and the width of the window searched at a
+// time. Words are short, so their window is too.
 template <StopSet S>
 struct Stops;
 template <>
-struct Stops<SName>
-{
+struct Stops<SName> {
     static constexpr std::string_view bytes = "\n\r )";
     static constexpr int Width = 32;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}'>(p, before);
-    }
 };
 template <>
-struct Stops<SEol>
-{
+struct Stops<SEol> {
     static constexpr std::string_view bytes = "\n\r";
     static constexpr int Width = 64;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, true, '\n', '\r', '(', ')', '{', '}'>(p, before);
-    }
 };
 template <>
-struct Stops<SLine>
-{
+struct Stops<SLine> {
     static constexpr std::string_view bytes = "\n\r !()OUW";
     static constexpr int Width = 64;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U', 'W'>(p, before);
-    }
 };
 template <>
-struct Stops<SWord>
-{
+struct Stops<SWord> {
     static constexpr std::string_view bytes = "\n\r !()OU";
     static constexpr int Width = 16;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'U'>(p, before);
-    }
 };
 template <>
-struct Stops<SWord2>
-{
+struct Stops<SWord2> {
     static constexpr std::string_view bytes = "\n\r !():OU";
     static constexpr int Width = 16;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', ':', 'O', 'U'>(p, before);
-    }
 };
 template <>
-struct Stops<SOver>
-{
+struct Stops<SOver> {
     static constexpr std::string_view bytes = "\n\r !()UW";
     static constexpr int Width = 16;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'U', 'W'>(p, before);
-    }
 };
 template <>
-struct Stops<SUnder>
-{
+struct Stops<SUnder> {
     static constexpr std::string_view bytes = "\n\r !()OW";
     static constexpr int Width = 16;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, false, '\n', '\r', ' ', '(', ')', '{', '}', '!', 'O', 'W'>(p, before);
-    }
 };
 template <>
-struct Stops<SOpenParen>
-{
+struct Stops<SOpenParen> {
     static constexpr std::string_view bytes = "(";
     static constexpr int Width = 64;
-    static quint64 mask(const char *p, char before)
-    {
-        return ByteSearch::mask<Width, true, '\n', '\r', '(', ')', '{', '}'>(p, before);
-    }
 };
 
 template <StopSet S>
-constexpr auto stopTable = [] {
-    std::array<bool, 256> table {};
-    for (const char c : Stops<S>::bytes)
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
+constexpr auto stopTable = ByteSearch::table<Stops<S>::bytes>;
+
+// The bytes that a token cannot simply copy: its stop bytes, the bytes
+// that change the depth, and the line ends.
+inline constexpr std::string_view DepthAndLineEnds = "\n\r(){}";
+template <StopSet S>
+constexpr auto specialBytes = [] {
+    constexpr auto collected = [] {
+        std::array<char, DepthAndLineEnds.size() + Stops<S>::bytes.size()> all {};
+        std::size_t n = 0;
+        for (const std::string_view part : { DepthAndLineEnds, Stops<S>::bytes })
+            for (const char c : part)
+                if (std::find(all.begin(), all.begin() + n, c) == all.begin() + n)
+                    all[n++] = c;
+        return std::pair { all, n };
+    }();
+    std::array<char, collected.second> set {};
+    std::copy_n(collected.first.begin(), collected.second, set.begin());
+    return set;
 }();
+
+// Where, in the Width bytes from p, the bytes are that a token of the set
+// cannot simply copy, and a blank after a blank where blanks do not stop it.
+template <StopSet S>
+quint64 specialMask(const char *p, char before)
+{
+    constexpr bool blankPairs = Stops<S>::bytes.find(' ') == std::string_view::npos;
+    return ByteSearch::maskOf<Stops<S>::Width, blankPairs, specialBytes<S>>(p, before);
+}
 
 constexpr qsizetype MaxTextBytes = LogScanner::MaxTextBytes;
 

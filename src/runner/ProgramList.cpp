@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 
@@ -91,9 +92,17 @@ QList<ProgramActionSpec> ProgramActionSpecs(const ProgramList &list)
 {
     QList<ProgramActionSpec> specs;
     specs.reserve(list.order.size());
+    QSet<QString> taken;
     for (const int slot : list.order) {
         const TCustomEntry &entry = list.entry(slot);
-        specs.append({ slot, entry.Caption, ShortcutKey(entry.ShortCut), entry.Icon });
+        QString id = QStringLiteral("mnuTeX");
+        for (const QChar c : entry.Caption)
+            if (c.unicode() < 0x80 && c.isLetterOrNumber())
+                id.append(c);
+        if (id.size() == 6 || taken.contains(id))
+            id.append(QString::number(slot));
+        taken.insert(id);
+        specs.append({ slot, id, entry.Caption, ShortcutKey(entry.ShortCut), entry.Icon });
     }
     return specs;
 }

@@ -56,6 +56,11 @@ QStringList ProgramIconFiles(const QString &programDir);
 // What the main window needs to make one action of a program.
 struct ProgramActionSpec {
     int slot = 0; // the action's tag: running the action runs this slot
+    // The action's objectName: "mnuTeX" and the caption's letters and
+    // digits ("&BibTeX" gives mnuTeXBibTeX), so macros and key maps can name
+    // it whatever its place in the list; the slot number follows when the
+    // caption gives nothing or repeats an earlier entry's name.
+    QString id;
     QString caption; // also the hint
     QKeyCombination shortcut; // empty for none
     int icon = 0; // index into the loaded program icons

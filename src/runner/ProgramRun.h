@@ -36,10 +36,10 @@ public:
     // progress (nothing is started then).
     bool run(const TCustomEntry &entry, const RunTarget &target);
 
-    static QString savedText() { return QStringLiteral("File(s) saved successfully."); }
+    static QString savedText() { return tr("File(s) saved successfully."); }
     static QString executedText(const QString &command)
     {
-        return QLatin1Char('\'') + command + QStringLiteral("' executed.");
+        return tr("'%1' executed.").arg(command);
     }
 
 Q_SIGNALS:

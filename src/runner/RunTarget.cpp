@@ -1,5 +1,6 @@
 #include "runner/RunTarget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -67,7 +68,7 @@ DocumentLog LogFileOfDocument(const QString &documentFile, const QString &mainFi
 
 QString NoLogFileText(const QString &documentFile)
 {
-    return QStringLiteral("No logfile found for ") + documentFile + QLatin1Char('.');
+    return QCoreApplication::translate("RunTarget", "No logfile found for %1.").arg(documentFile);
 }
 
 OutputView ChooseOutputView(int entryCount, int outputLineCount)

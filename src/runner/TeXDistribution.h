@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// The TeX distribution the programs come from. The design's MiKTeX root
-// is whichever distribution is installed: on Windows the MiKTeX registry
-// value, here TeX Live found through its kpsewhich.
+// The TeX distribution the programs come from: whichever is installed,
+// found through its kpsewhich.
 namespace TeXDistribution {
 
 // How long FindTeXFile waits for kpsewhich.

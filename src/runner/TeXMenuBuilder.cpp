@@ -41,6 +41,7 @@ QList<QAction *> TeXMenuBuilder::BuildProgramActions(ProgramList &list)
     QList<QAction *> made;
     for (const ProgramActionSpec &spec : ProgramActionSpecs(list)) {
         auto *action = new QAction(spec.caption, holder_ ? static_cast<QObject *>(holder_) : this);
+        action->setObjectName(spec.id);
         action->setToolTip(spec.caption);
         action->setStatusTip(spec.caption);
         action->setProperty("category", QString::fromLatin1(Category));
@@ -73,8 +74,6 @@ void TeXMenuBuilder::BuildTeXMenu(bool showCaptions)
         if (menu_)
             menu_->addAction(action);
     }
-    if (menu_)
-        menu_->menuAction()->setEnabled(!menu_->isEmpty());
 }
 
 QList<QAction *> TeXMenuBuilder::actions() const

@@ -32,14 +32,14 @@ public:
     QIcon icon(int index) const;
 
     // Drops the previous program actions and makes one per entry in list
-    // order: caption and hint the entry's caption, the "category" property
-    // "&TeX", data the slot, its shortcut and icon. Each is stored as the
-    // slot's Action and added to the holder widget.
+    // order: objectName the entry's id, caption and hint the entry's
+    // caption, the "category" property "&TeX", data the slot, its shortcut
+    // and icon. Each is stored as the slot's Action and added to the holder
+    // widget. Whoever owns the window's commands enables them.
     QList<QAction *> BuildProgramActions(ProgramList &list);
 
     // Empties and refills the menu and the toolbar from the program
-    // actions; the menu is enabled when it has an item. Toolbar buttons
-    // show their captions when showCaptions is set.
+    // actions. Toolbar buttons show their captions when showCaptions is set.
     void BuildTeXMenu(bool showCaptions);
 
     QList<QAction *> actions() const;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The interpreter's interface for its hosts (the macro host, tavrel-cli,
-// tests): what the Windows script control offers, on our own engine.
+// tests): what a script control offers, on our own engine.
 //
 //   vbs::ScriptEngine engine(&host);
 //   engine.addObject("Tavrel", bridge, true);      // members usable bare

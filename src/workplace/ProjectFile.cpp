@@ -1,5 +1,6 @@
 #include "workplace/ProjectFile.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringConverter>
 
@@ -53,7 +54,7 @@ Contents parse(const QByteArray &bytes)
         });
         if (damaged) {
             if (contents.error.isEmpty())
-                contents.error = QStringLiteral("Line %1 is not a file name.").arg(i + 1);
+                contents.error = QCoreApplication::translate("ProjectFile", "Line %1 is not a file name.").arg(i + 1);
             continue;
         }
         Step step;
@@ -103,7 +104,9 @@ bool parseLegacy(const QByteArray &bytes, Legacy &legacy, QString &error)
             continue;
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']'))) {
-                noteError(QStringLiteral("Line %1: unfinished section name \"%2\".").arg(i + 1).arg(line));
+                noteError(QCoreApplication::translate("ProjectFile", "Line %1: unfinished section name \"%2\".")
+                        .arg(i + 1)
+                        .arg(line));
                 continue;
             }
             section = line.mid(1, line.size() - 2).trimmed().toLower();
@@ -111,7 +114,9 @@ bool parseLegacy(const QByteArray &bytes, Legacy &legacy, QString &error)
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0) {
-            noteError(QStringLiteral("Line %1: \"%2\" is not of the form key=value.").arg(i + 1).arg(line));
+            noteError(QCoreApplication::translate("ProjectFile", "Line %1: \"%2\" is not of the form key=value.")
+                    .arg(i + 1)
+                    .arg(line));
             continue;
         }
         QHash<QString, QString> &keys = sections[section];
@@ -130,7 +135,7 @@ bool parseLegacy(const QByteArray &bytes, Legacy &legacy, QString &error)
     const QString number = sections.value(QStringLiteral("mainfile")).value(QStringLiteral("filenumber"));
     legacy.mainNumber = number.isEmpty() ? -1 : number.toInt(&ok);
     if (!number.isEmpty() && !ok) {
-        noteError(QStringLiteral("FileNumber \"%1\" is not a number.").arg(number));
+        noteError(QCoreApplication::translate("ProjectFile", "FileNumber \"%1\" is not a number.").arg(number));
         legacy.mainNumber = -1;
     }
     if (legacy.mainNumber != -1)

@@ -159,7 +159,7 @@ WorkplaceNode *Workplace::AddDocumentToWorkplace(const QString &path)
         model_->setExpanded(existing, true);
         return existing;
     }
-    WorkplaceNode *project = addProjectNode(QStringLiteral("Project ") + baseNameOf(path), path, false);
+    WorkplaceNode *project = addProjectNode(tr("Project %1").arg(baseNameOf(path)), path, false);
     const bool tex = upperExtension(path) == QLatin1String(".TEX");
     WorkplaceNode *node = addFileNode(project, path, tex ? WorkplaceImage::MainFile : ImageIndexForExtension(path));
     node->data.Position = -1;
@@ -182,19 +182,18 @@ WorkplaceNode *Workplace::AddDocumentToWorkplace(const QString &path)
 bool Workplace::OpenProject(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
-        dialogs_.error(QStringLiteral("The file ") + path + QStringLiteral(" does not exist!"));
+        dialogs_.error(tr("The file %1 does not exist!").arg(path));
         return true;
     }
     if (FindOpenProject(path)) {
-        dialogs_.error(QStringLiteral("The project ") + path + QStringLiteral(" is already open!"));
+        dialogs_.error(tr("The project %1 is already open!").arg(path));
         return true;
     }
     if (upperExtension(path) != QLatin1String(".TVP"))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs_.error(QStringLiteral("Error reading project \"") + path + QStringLiteral("\": \n\rMessage: ")
-                       + file.errorString());
+        dialogs_.error(tr("Error reading project \"%1\": \n\rMessage: %2").arg(path, file.errorString()));
         return true;
     }
     const ProjectFile::Contents contents = ProjectFile::parse(file.readAll());
@@ -255,8 +254,7 @@ bool Workplace::OpenProject(const QString &path)
     if (!contents.error.isEmpty()) {
         // The files that could be read stay in the tree.
         LogError(QStringLiteral("Error reading project \"") + path + QStringLiteral("\". Message: ") + contents.error);
-        dialogs_.error(QStringLiteral("Error reading project \"") + path + QStringLiteral("\": \n\rMessage: ")
-                       + contents.error);
+        dialogs_.error(tr("Error reading project \"%1\": \n\rMessage: %2").arg(path, contents.error));
     }
     return true;
 }
@@ -265,7 +263,7 @@ void Workplace::ReadLegacyProject(const QString &path)
 {
     Q_EMIT lastDirChanged(QFileInfo(path).absolutePath());
     Q_EMIT fileRegistered(path);
-    WorkplaceNode *project = addProjectNode(QStringLiteral("Project ") + baseNameOf(path), path, true);
+    WorkplaceNode *project = addProjectNode(tr("Project %1").arg(baseNameOf(path)), path, true);
     QString error;
     QFile file(path);
     ProjectFile::Legacy legacy;
@@ -285,8 +283,7 @@ void Workplace::ReadLegacyProject(const QString &path)
     Q_EMIT menusChanged();
     if (!error.isEmpty()) {
         LogError(QStringLiteral("Error reading project \"") + path + QStringLiteral("\". Message: ") + error);
-        dialogs_.error(QStringLiteral("Error reading project \"") + path + QStringLiteral("\": \n\rMessage: ")
-                       + error);
+        dialogs_.error(tr("Error reading project \"%1\": \n\rMessage: %2").arg(path, error));
     }
 }
 
@@ -304,8 +301,8 @@ bool Workplace::writeProject(WorkplaceNode *node, const QString &failureNote)
     }
     LogError(QStringLiteral("Error writing project \"") + node->data.FileName + QStringLiteral("\": ")
              + file.errorString());
-    dialogs_.error(QStringLiteral("Error writing project \"") + node->data.FileName + QStringLiteral("\": \n\rMessage: ")
-                   + file.errorString() + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
+    dialogs_.error(tr("Error writing project \"%1\": \n\rMessage: %2").arg(node->data.FileName, file.errorString())
+                   + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
     return false;
 }
 
@@ -325,7 +322,7 @@ SaveOutcome Workplace::saveProjectNode(WorkplaceNode *node, const QString &failu
             return SaveOutcome::Declined;
         name = DefaultExtension(name, QStringLiteral(".tvp"));
         if (QFileInfo::exists(name)
-            && dialogs_.question(QStringLiteral("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
+            && dialogs_.question(tr("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
             return SaveOutcome::Declined;
         node->data.FileName = name;
     }
@@ -336,7 +333,7 @@ SaveOutcome Workplace::saveProjectNode(WorkplaceNode *node, const QString &failu
     fresh.FileName = node->data.FileName;
     fresh.HasFile = true;
     node->data = fresh;
-    Q_EMIT statusMessage(QStringLiteral("Project saved successfully."));
+    Q_EMIT statusMessage(tr("Project saved successfully."));
     Q_EMIT menusChanged();
     return SaveOutcome::Saved;
 }
@@ -369,9 +366,9 @@ bool Workplace::CloseProject(WorkplaceNode *node)
     // documents, when its file is not written: the write failed, or the
     // user gave no name after all.
     if (node->data.Modified
-        && dialogs_.question(QStringLiteral("Save project ") + node->caption + QStringLiteral("?"), false)
+        && dialogs_.question(tr("Save project %1?").arg(node->caption), false)
             == Dialogs::Yes
-        && saveProjectNode(node, QStringLiteral("The project stays open with its changes."))
+        && saveProjectNode(node, tr("The project stays open with its changes."))
             != SaveOutcome::Saved)
         return false;
     const bool closed = DeleteNodeTree(node, true);
@@ -518,11 +515,11 @@ void Workplace::RemoveFile(WorkplaceNode *selected)
     if (!selected)
         return;
     if (selected->isRoot()) {
-        dialogs_.error(QStringLiteral("You can't remove the root!"));
+        dialogs_.error(tr("You can't remove the root!"));
         return;
     }
     WorkplaceNode *project = ProjectOf(selected);
-    if (dialogs_.question(QStringLiteral("Remove file ") + selected->caption + QStringLiteral(" from project?"), false)
+    if (dialogs_.question(tr("Remove file %1 from project?").arg(selected->caption), false)
         != Dialogs::Yes)
         return;
     if (selected->image == WorkplaceImage::MainFile)

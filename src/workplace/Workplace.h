@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/CommandContext.h"
-#include "workplace/CloseOutcome.h"
+#include "base/CloseOutcome.h"
 #include "workplace/StructureScan.h"
 #include "workplace/WorkplaceModel.h"
 

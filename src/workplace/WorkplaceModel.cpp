@@ -15,7 +15,7 @@ const QString nodeMimeType = QStringLiteral("application/x-tavrel-workplace-node
 
 WorkplaceModel::WorkplaceModel(QObject *parent)
     : QAbstractItemModel(parent),
-      root_(std::make_unique<WorkplaceNode>(nullptr, QStringLiteral("Workplace"), WorkplaceImage::Desktop,
+      root_(std::make_unique<WorkplaceNode>(nullptr, tr("Workplace"), WorkplaceImage::Desktop,
                                             TStructureData{}))
 {
 }

@@ -9,7 +9,7 @@
 WorkplaceTreeView::WorkplaceTreeView(QWidget *parent) : QTreeView(parent)
 {
     setObjectName(QStringLiteral("TreeView1"));
-    setToolTip(QStringLiteral("This is your project window."));
+    setToolTip(tr("This is your project window."));
     header()->hide();
     setRootIsDecorated(false);
     setDragEnabled(true);

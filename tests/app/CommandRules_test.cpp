@@ -193,6 +193,33 @@ TEST(ShellCommands, MenusNameKnownCommandsOnceWithDistinctAccelerators)
             << spec.id;
 }
 
+TEST(ShellCommands, TheToolbarNamesKnownCommands)
+{
+    for (const char *item : ShellCommands::mainToolbar().items)
+        EXPECT_TRUE(QByteArrayView(item) == MenuSeparator || ShellCommands::find(item)) << item;
+}
+
+TEST(ShellCommands, MenusFilledFromListsAreEnabledByTheirLists)
+{
+    CommandContext filled;
+    filled.recentFiles = true;
+    filled.texPrograms = true;
+    CommandContext running = filled;
+    running.toolRunning = true;
+    for (const char *id : { MenuReopen, MenuTeX }) {
+        SCOPED_TRACE(id);
+        const EnabledRule rule = ShellCommands::findMenu(id)->enabled;
+        EXPECT_FALSE(isCommandEnabled(rule, CommandContext()));
+        EXPECT_TRUE(isCommandEnabled(rule, filled));
+        EXPECT_FALSE(isCommandEnabled(rule, running));
+    }
+    CommandContext onlyRecent;
+    onlyRecent.recentFiles = true;
+    EXPECT_FALSE(isCommandEnabled(ShellCommands::findMenu(MenuTeX)->enabled, onlyRecent));
+    EXPECT_FALSE(isCommandEnabled(ShellCommands::findMenu(MenuMakro)->enabled, filled));
+    EXPECT_EQ(ShellCommands::findMenu(MenuFile)->enabled, nullptr); // follows the menu bar
+}
+
 TEST(ShellCommands, AcceleratorOfACaption)
 {
     EXPECT_EQ(acceleratorOf(QStringLiteral("Save A&ll")), QChar(u'L'));

@@ -109,6 +109,20 @@ TEST(ForwardedCommandLineParse, onlyTextStartingWithTheProgramNameIsRecognised)
     EXPECT_EQ(empty.line, -1);
 }
 
+TEST(ForwardedCommandLineParse, cleanPathsAreThoseOfTheFilesOnly)
+{
+    const ForwardedCommandLine::Request request = ForwardedCommandLine::withCleanPaths(ForwardedCommandLine::parse(
+        QStringLiteral("Tavrel \"/x/./a.tex\" \"-f\" \"/x/sub/../b.tex\" \"-l\" \"7\" ")));
+    EXPECT_EQ(request.file, QStringLiteral("/x/b.tex"));
+    EXPECT_EQ(request.line, 7);
+    ASSERT_EQ(request.steps.size(), 3);
+    EXPECT_EQ(request.steps[0].text, QStringLiteral("/x/a.tex"));
+    EXPECT_EQ(request.steps[1].kind, Step::SetFile);
+    EXPECT_EQ(request.steps[1].text, QStringLiteral("/x/sub/../b.tex")); // as given: only logged
+    EXPECT_TRUE(ForwardedCommandLine::withCleanPaths(ForwardedCommandLine::parse(QStringLiteral("Tavrel ")))
+                    .file.isEmpty());
+}
+
 TEST(ForwardedCommandLineTitle, onlyALongerTitleStartingWithTheCaptionTakesTheHandOver)
 {
     const struct {

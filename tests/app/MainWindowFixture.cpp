@@ -27,7 +27,7 @@ void MainWindowFixture::startForm()
     form_ = std::make_unique<TMainForm>(QStringList());
     form_->createDialogs(nullptr);
     form_->show();
-    QTRY_VERIFY(!TMainForm::FirstTime);
+    QTRY_VERIFY(!TMainForm::firstTime());
     answerBoxes();
 }
 

@@ -189,7 +189,7 @@ private Q_SLOTS:
             QCOMPARE(form_->close(), failure == Failure::None);
             break;
         case Path::CloseProject:
-            form_->workplacePane()->TreeView1->selectNode(thesis);
+            form_->workplacePane()->TreeView1()->selectNode(thesis);
             form_->action(ActionIds::ProjectClose)->trigger();
             break;
         case Path::ReportRestart:
@@ -249,7 +249,7 @@ private Q_SLOTS:
 
         // The program goes on with its main window.
         QVERIFY(form_->isVisible());
-        QVERIFY(!form_->Closing);
+        QVERIFY(!form_->closing());
         QCOMPARE(endings_, QStringList());
         if (closePath == Path::SessionEnd)
             QCOMPARE(session.cancelled, 1);

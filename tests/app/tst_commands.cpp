@@ -1,8 +1,9 @@
 // The main window's commands through their registry: what a compile run
 // disables and gives back, Undo after a save, the Project menu with any
-// tree selection beside the tree's pop-up, and the accelerators of every
-// menu.
+// tree selection beside the tree's pop-up, Paste and the clipboard, the
+// menus filled from lists, and the accelerators of every menu.
 #include "MainWindowFixture.h"
+#include "app/CommandRegistry.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
@@ -18,16 +19,19 @@
 #include "workplace/WorkplaceTreeView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 class CommandsTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     QString path(const QString &name) const { return home() + QStringLiteral("/book/") + name; }
-    WorkplaceTreeView *tree() const { return form_->workplacePane()->TreeView1; }
+    WorkplaceTreeView *tree() const { return form_->workplacePane()->TreeView1(); }
 
     static WorkplaceNode *find(WorkplaceNode *below, const QString &caption)
     {
@@ -176,6 +180,56 @@ private Q_SLOTS:
 
         tree()->selectNode(workplaceRoot());
         QCOMPARE(projectCommands(false), all);
+    }
+
+    void pasteFollowsTheClipboard()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        QTRY_VERIFY(!enabled(ActionIds::EditPaste));
+        // No other event: the clipboard's own signal must reach the command.
+        clipboard->setText(QStringLiteral("pasted"));
+        QVERIFY(enabled(ActionIds::EditPaste));
+        clipboard->clear();
+        QVERIFY(!enabled(ActionIds::EditPaste));
+    }
+
+    void listMenusFollowTheirListsAndProgramsAreCommands()
+    {
+        QMenu *reopen = form_->menu(ActionIds::MenuReopen);
+        auto *dropDown = form_->findChild<QMenu *>(QStringLiteral("MenuReopen"));
+        QVERIFY(!reopen->isEnabled());
+        QVERIFY(!dropDown->isEnabled());
+        form_->RegisterFile(path(QStringLiteral("main.tex")));
+        QVERIFY(reopen->isEnabled());
+        QVERIFY(dropDown->isEnabled());
+
+        // The program is a command by its name and locked with the rest.
+        QAction *program = form_->action("mnuTeXWritelog");
+        QVERIFY(program);
+        QCOMPARE(form_->menu(ActionIds::MenuTeX)->actions(), QList<QAction *> { program });
+        QVERIFY(form_->menu(ActionIds::MenuTeX)->isEnabled());
+        form_->commands()->updateContext([](CommandContext &context) { context.toolRunning = true; });
+        QVERIFY(!program->isEnabled());
+        QVERIFY(!dropDown->isEnabled());
+        form_->commands()->updateContext([](CommandContext &context) { context.toolRunning = false; });
+        QVERIFY(program->isEnabled());
+        QVERIFY(form_->menuBar()->isEnabled());
+    }
+
+    void theToolbarHoldsItsTableAndTheReopenDropDown()
+    {
+        auto *toolbar = form_->findChild<QToolBar *>(QStringLiteral("ToolbarMain"));
+        QStringList held;
+        for (QAction *action : toolbar->actions())
+            held << (action->isSeparator() ? QString::fromLatin1(MenuSeparator) : action->objectName());
+        QStringList table;
+        for (const char *item : ShellCommands::mainToolbar().items)
+            table << QString::fromLatin1(item);
+        QCOMPARE(held, table);
+        auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(form_->action(ActionIds::FileOpen)));
+        QCOMPARE(open->menu(), form_->findChild<QMenu *>(QStringLiteral("MenuReopen")));
     }
 
     void noMenuRepeatsAnAccelerator()

@@ -58,18 +58,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 60000);
         QVERIFY(form_->menuBar()->isEnabled());
         OutputPane *pane = form_->outputPane();
-        QVERIFY(pane->MemoSTDOUT->toPlainText().contains(QStringLiteral("Process finished.")));
-        QCOMPARE(pane->TabSet1->currentIndex(), 2);
-        QVERIFY(pane->TabSet1->tabText(2).startsWith(QStringLiteral("Errors (")));
+        QVERIFY(pane->MemoSTDOUT()->toPlainText().contains(QStringLiteral("Process finished.")));
+        QCOMPARE(pane->TabSet1()->currentIndex(), 2);
+        QVERIFY(pane->TabSet1()->tabText(2).startsWith(QStringLiteral("Errors (")));
         QTreeWidgetItem *undefined = nullptr;
-        for (int i = 0; i < pane->errors->topLevelItemCount(); ++i)
-            if (pane->errors->topLevelItem(i)->text(1).contains(QStringLiteral("Undefined control sequence")))
-                undefined = pane->errors->topLevelItem(i);
+        for (int i = 0; i < pane->errors()->topLevelItemCount(); ++i)
+            if (pane->errors()->topLevelItem(i)->text(1).contains(QStringLiteral("Undefined control sequence")))
+                undefined = pane->errors()->topLevelItem(i);
         QVERIFY(undefined);
         QCOMPARE(undefined->text(0), QStringLiteral("chapter.tex"));
         QCOMPARE(undefined->text(2), QStringLiteral("3"));
 
-        pane->errors->setCurrentItem(undefined);
+        pane->errors()->setCurrentItem(undefined);
         form_->errorList()->errorsDblClick();
         QVERIFY(active());
         QCOMPARE(QFileInfo(active()->MyFilename()).fileName(), QStringLiteral("chapter.tex"));
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/main.tex")));
         form_->tools()->RunProgram(2);
-        QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT;
+        QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT();
         QTRY_VERIFY_WITH_TIMEOUT(memo->toPlainText().contains(QStringLiteral("?")), 60000);
         QVERIFY(form_->tools()->isRunning());
         QTest::keyClicks(memo, QStringLiteral("x"));

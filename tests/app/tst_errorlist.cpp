@@ -56,7 +56,7 @@ class ErrorListTest : public QObject, private MainWindowFixture
         };
         if (!QTest::qWaitFor(findInclude))
             return nullptr;
-        Q_EMIT form_->workplacePane()->TreeView1->nodeDoubleClicked(include);
+        Q_EMIT form_->workplacePane()->TreeView1()->nodeDoubleClicked(include);
         return active() != mainWindow ? active() : nullptr;
     }
 
@@ -119,8 +119,8 @@ private Q_SLOTS:
         form_->action(ActionIds::ViewErrors)->trigger();
         OutputPane *pane = form_->outputPane();
         QVERIFY(errors_.isEmpty());
-        QCOMPARE(pane->MemoLog->toolTip(), path(QStringLiteral("main.log")));
-        QVERIFY(pane->MemoLog->toPlainText().contains(QStringLiteral("Reference `caf\u00e9'")));
+        QCOMPARE(pane->MemoLog()->toolTip(), path(QStringLiteral("main.log")));
+        QVERIFY(pane->MemoLog()->toPlainText().contains(QStringLiteral("Reference `caf\u00e9'")));
         QCOMPARE(form_->errorList()->entries().size(), 2);
     }
 
@@ -132,15 +132,15 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path(QStringLiteral("main.log"))));
         form_->errorList()->loadAndScan(path(QStringLiteral("main.log")));
         QVERIFY(form_->errorList()->entries().isEmpty());
-        QVERIFY(form_->outputPane()->MemoLog->toPlainText().isEmpty());
+        QVERIFY(form_->outputPane()->MemoLog()->toPlainText().isEmpty());
         QCOMPARE(errors_, QStringList());
     }
 
     void theSortedColumnShowsItsDirection()
     {
         form_->showOutputPane();
-        form_->outputPane()->TabSet1->setCurrentIndex(2);
-        QHeaderView *header = form_->outputPane()->errors->header();
+        form_->outputPane()->TabSet1()->setCurrentIndex(2);
+        QHeaderView *header = form_->outputPane()->errors()->header();
         QVERIFY(!header->isSortIndicatorShown());
         const auto clickColumn = [header](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

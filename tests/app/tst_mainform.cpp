@@ -55,11 +55,11 @@ private Q_SLOTS:
         {
             TMainForm form({});
             QVERIFY(form.creationError().isEmpty());
-            programDir = form.ProgramDir;
-            userDir = form.UserDir;
+            programDir = form.programDir();
+            userDir = form.userDir();
             form.createDialogs(nullptr);
             form.show();
-            QTRY_VERIFY(!TMainForm::FirstTime);
+            QTRY_VERIFY(!TMainForm::firstTime());
             form.move(15, 25);
             form.resize(812, 533);
             // The window state is written in one operation on the store.
@@ -145,7 +145,7 @@ private Q_SLOTS:
         form.createDialogs(nullptr);
         form.resize(900, 600);
         form.show();
-        QTRY_VERIFY(!TMainForm::FirstTime);
+        QTRY_VERIFY(!TMainForm::firstTime());
         WorkplacePane *pane = form.workplacePane();
         QAction *workplace = form.action(ActionIds::ShowStructure);
         pane->setRememberedWidth(170);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         form.action(ActionIds::AutoHideStructure)->trigger();
         QVERIFY(pane->autoHide());
         QCOMPARE(pane->x(), 10 - pane->width());
-        QTest::mouseMove(pane->TreeView1->viewport(), QPoint(2, 10));
+        QTest::mouseMove(pane->TreeView1()->viewport(), QPoint(2, 10));
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 10), QPointF(2, 10), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(pane, &move);

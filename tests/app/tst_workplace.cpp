@@ -30,7 +30,7 @@ class WorkplaceWindowTest : public QObject, private MainWindowFixture
             });
         return found;
     }
-    void doubleClick(WorkplaceNode *node) { Q_EMIT form_->workplacePane()->TreeView1->nodeDoubleClicked(node); }
+    void doubleClick(WorkplaceNode *node) { Q_EMIT form_->workplacePane()->TreeView1()->nodeDoubleClicked(node); }
 
     // A main file that includes a chapter in a subfolder.
     QString writeBook()
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(child(window->node(), QStringLiteral("Two"))->parent(), window->node());
 
         WorkplaceNode *later = child(window->node(), QStringLiteral("Later"));
-        WorkplaceTreeView *tree = form_->workplacePane()->TreeView1;
+        WorkplaceTreeView *tree = form_->workplacePane()->TreeView1();
         tree->selectNode(window->node());
         doubleClick(later);
         QCOMPARE(window->MainEdit->caretPosition(), later->data.Position);

@@ -1,7 +1,7 @@
 #include "runner/ProgramList.h"
 
 #include "QtPrinters.h"
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 #include "base/SettingsStore.h"
 
 #include <QDir>
@@ -189,6 +189,29 @@ TEST(ProgramActionSpecs, carryTheSlotCaptionKeyAndIconInListOrder)
     EXPECT_EQ(specs[0].icon, 13);
     EXPECT_EQ(specs[1].slot, a);
     EXPECT_EQ(specs[1].shortcut, QKeyCombination());
+}
+
+TEST(ProgramActionSpecs, nameTheActionsAfterTheirCaptionsWithoutRepeats)
+{
+    const struct {
+        const char *caption;
+        const char *id;
+    } rows[] = {
+        { "&LaTeX", "mnuTeXLaTeX" },
+        { "View DVI (xdvi)", "mnuTeXViewDVIxdvi" },
+        { "LaTeX", "mnuTeXLaTeX3" }, // repeats the first: the slot tells them apart
+        { "&&-!", "mnuTeX4" }, // nothing to name it by
+        { "Ä-Lauf 2", "mnuTeXLauf2" },
+    };
+    ProgramList list;
+    for (const auto &row : rows)
+        list.entry(list.add()).Caption = QString::fromUtf8(row.caption);
+
+    const QList<ProgramActionSpec> actions = ProgramActionSpecs(list);
+
+    ASSERT_EQ(actions.size(), std::size(rows));
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(actions[i].id, QLatin1String(rows[i].id)) << rows[i].caption;
 }
 
 TEST(ProgramIconFiles, areTheBitmapsSortedIgnoringCase)

@@ -1,7 +1,7 @@
 #include "runner/ProgramRun.h"
 
 #include "QtPrinters.h"
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 #include "base/SettingsStore.h"
 #include "runner/ErrorList.h"
 #include "runner/LogScanner.h"

@@ -77,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(menu_->actions(), actions);
         QCOMPARE(toolbar_->actions(), actions);
         QVERIFY(window_->actions().contains(actions[2]));
-        QVERIFY(menu_->menuAction()->isEnabled());
+        QCOMPARE(actions[1]->objectName(), QStringLiteral("mnuTeXBibTeX"));
+        QCOMPARE(window_->findChild<QAction *>(QStringLiteral("mnuTeXBibTeX")), actions[1]);
         QCOMPARE(toolbar_->toolButtonStyle(), Qt::ToolButtonIconOnly);
 
         QSignalSpy chosen(builder_.get(), &TeXMenuBuilder::programChosen);
@@ -108,7 +109,6 @@ private Q_SLOTS:
         builder_->BuildProgramActions(list_);
         builder_->BuildTeXMenu(true);
         QVERIFY(menu_->isEmpty());
-        QVERIFY(!menu_->menuAction()->isEnabled());
     }
 
     void shortcutWorksWhileTheEditorHasTheFocus()

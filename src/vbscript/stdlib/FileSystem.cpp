@@ -47,7 +47,7 @@ void deleteFiles(const QString &pattern, bool force)
         if (!info.isFile())
             continue;
         any = true;
-        // Read-only files go only with force, as on Windows.
+        // Read-only files go only with force, as VBScript's file objects do.
         if (!force && !info.isWritable())
             throwError(ErrPermissionDenied);
         if (!QFile::remove(file))

@@ -1,9 +1,10 @@
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
 #include "platform/RegFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ CheckResult check(const SettingsStore &store, const QString &windowsDir)
     const QString seed = windowsDir + QLatin1Char('/') + QLatin1String(SeedFileName);
     CheckResult result;
     if (!store.keyExists()) {
-        LogStep(QStringLiteral("  Registry does not exist! Importing ") + seed + QStringLiteral(" ."));
+        LogStep(QStringLiteral("  Settings do not exist! Importing ") + seed + QStringLiteral(" ."));
         // Only a missing file stops the start; a damaged one is logged and
         // the program goes on with the built-in defaults, as it always has.
         const ImportError error = importFile(store, seed);
@@ -52,8 +53,9 @@ CheckResult check(const SettingsStore &store, const QString &windowsDir)
             LogError(QStringLiteral("Cannot read ") + seed);
         if (error == FileNotFound) {
             result.ok = false;
-            result.message = QStringLiteral("Error importing default settings from '") + seed
-                             + QStringLiteral("'! Error no: ") + QString::number(error);
+            result.message = QCoreApplication::translate("DefaultSettings",
+                "Error importing default settings from '%1'! Error no: %2")
+                                 .arg(seed, QString::number(error));
         }
     } else if (!QFile::exists(seed)) {
         LogStep(QStringLiteral("  Generating default profile..."));

@@ -1,4 +1,4 @@
-#include "app/DefaultSettings.h"
+#include "base/DefaultSettings.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "platform/RegFile.h"

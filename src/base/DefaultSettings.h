@@ -4,23 +4,23 @@
 
 class SettingsStore;
 
-// The default-settings files: "TVRL_Default.REG" in the Windows folder seeds
-// a missing settings key and is generated from the key when it is missing;
-// "TVRL_DEFAULTS.REG" in the program folder holds the shipped defaults.
+// The default-settings files: "TVRL_Default.REG" in the settings folder
+// (AppPaths::windowsDir) seeds a missing settings section and is generated
+// from the section when it is missing; "TVRL_DEFAULTS.REG" in the program
+// folder holds the shipped defaults.
 namespace DefaultSettings {
 
 inline constexpr char SeedFileName[] = "TVRL_Default.REG";
 inline constexpr char ShippedFileName[] = "TVRL_DEFAULTS.REG";
 
-// Error numbers of a failed import, as the program-start function of the
-// original platform numbered them.
+// Error numbers of a failed import, as the start's error box shows them.
 enum ImportError { NoError = 0, FileNotFound = 2, AccessDenied = 5, BadFormat = 11 };
 
-// Reads a registry export file into the store. Values of other kinds are
+// Reads a .REG file into the store. Values of other kinds are
 // skipped with a debug-log line.
 ImportError importFile(const SettingsStore &store, const QString &fileName);
 
-// Writes the store's values as a registry export file (through QSaveFile).
+// Writes the store's values as a .REG file (through QSaveFile).
 bool exportFile(const SettingsStore &store, const QString &fileName);
 
 struct CheckResult
