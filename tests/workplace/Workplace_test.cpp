@@ -232,6 +232,38 @@ TEST_F(WorkplaceTest, ProjectFilesAreReadWithEitherLineEndAndStrayLines)
     EXPECT_EQ(captions(workplace.root()->child(0)), QStringList{QStringLiteral("a.tex")});
 }
 
+// Files nest one under the other while no "***" follows them. A chain deeper
+// than the limit keeps the files that fit and reports the first line that
+// went too deep; the "***" lines still climb out of the files left out, so a
+// file after the chain lands where the project file puts it.
+TEST_F(WorkplaceTest, FilesNestNoDeeperThanTheLimit)
+{
+    const int chain = ProjectFile::maxDepth + 5;
+    QByteArray text = "Deep\n";
+    for (int i = 0; i < chain; ++i)
+        text += path(QStringLiteral("f%1.tex").arg(i)).toUtf8() + "\n";
+    for (int i = 0; i < chain; ++i)
+        text += "***\n";
+    text += path(QStringLiteral("after.tex")).toUtf8() + "\n***\n";
+    const QString deep = touch(QStringLiteral("deep.tvp"), text);
+
+    ASSERT_TRUE(workplace.OpenProject(deep));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Error reading project \"%1\": \n\rMessage: Line %2: files nest "
+                                                 "deeper than %3 levels.")
+                                      .arg(deep)
+                                      .arg(ProjectFile::maxDepth + 2)
+                                      .arg(ProjectFile::maxDepth)});
+    WorkplaceNode *project = workplace.root()->child(0);
+    EXPECT_EQ(captions(project), (QStringList{QStringLiteral("after.tex"), QStringLiteral("f0.tex")}));
+    int depth = 0;
+    for (WorkplaceNode *node = project; node->childCount() > 0; node = node->child(node->childCount() - 1)) {
+        ++depth;
+        ASSERT_LE(depth, ProjectFile::maxDepth);
+        EXPECT_EQ(node->child(node->childCount() - 1)->caption, QStringLiteral("f%1.tex").arg(depth - 1));
+    }
+    EXPECT_EQ(depth, ProjectFile::maxDepth);
+}
+
 TEST_F(WorkplaceTest, LegacyProjectsAreReadAndDamagedOnesKeepWhatCouldBeRead)
 {
     const QString good = touch(QStringLiteral("old.tvp"),
