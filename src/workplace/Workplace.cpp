@@ -136,7 +136,9 @@ WorkplaceNode *Workplace::addProjectNode(const QString &caption, const QString &
 {
     TStructureData data;
     data.Kind = nkProject;
-    data.FileName = projectFileNameFor(path);
+    // A project file keeps its own name, whatever the case of its extension;
+    // an implicit project gets the name it would be saved under.
+    data.FileName = hasFile ? path : projectFileNameFor(path);
     data.Position = -1;
     data.HasFile = hasFile;
     data.Serial = quint32(model_->nodeCount());
@@ -421,8 +423,9 @@ QString Workplace::MainFileOf(const QString &path) const
 
 WorkplaceNode *Workplace::FindOpenProject(const QString &path) const
 {
+    // An implicit project only proposes a name; no file of it is open.
     for (const auto &child : root()->children())
-        if (child->data.Kind == nkProject && child->data.FileName == path)
+        if (child->data.Kind == nkProject && child->data.HasFile && child->data.FileName == path)
             return child.get();
     return nullptr;
 }

@@ -264,6 +264,45 @@ TEST_F(WorkplaceTest, FilesNestNoDeeperThanTheLimit)
     EXPECT_EQ(depth, ProjectFile::maxDepth);
 }
 
+// A project file keeps the name it was opened with, whatever the case of
+// its extension: it is found when opened again, and saving rewrites it.
+TEST_F(WorkplaceTest, AnUpperCaseProjectFileKeepsItsName)
+{
+    const QString a = touch(QStringLiteral("a.tex"));
+    const QString upper = touch(QStringLiteral("P.TVP"), ("Upper\n" + a + "\n***\n***\n").toUtf8());
+    ASSERT_TRUE(workplace.OpenProject(upper));
+    WorkplaceNode *project = workplace.root()->child(0);
+    EXPECT_EQ(project->data.FileName, upper);
+
+    EXPECT_TRUE(workplace.OpenProject(upper));
+    EXPECT_EQ(workplace.root()->childCount(), 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("The project ") + upper + QStringLiteral(" is already open!")});
+
+    workplace.SaveProject(project);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("P.TVP"), QStringLiteral("a.tex")}));
+    QFile file(upper);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ("Upper\r\n" + a + "\r\n***\r\n***\r\n").toUtf8());
+}
+
+// The implicit project of a document has no file, so the project file of
+// the same name is not open yet: it opens and takes the document's node.
+TEST_F(WorkplaceTest, TheProjectFileNamedLikeAnImplicitProjectOpens)
+{
+    const QString tex = touch(QStringLiteral("thesis.tex"));
+    WorkplaceNode *node = openDocument(tex);
+    const QString tvp = touch(QStringLiteral("thesis.tvp"), ("Thesis\n" + tex + "@\n***\n***\n").toUtf8());
+
+    ASSERT_TRUE(workplace.OpenProject(tvp));
+    EXPECT_EQ(errors, QStringList());
+    ASSERT_EQ(workplace.root()->childCount(), 1);
+    WorkplaceNode *project = workplace.root()->child(0);
+    EXPECT_EQ(project->caption, QStringLiteral("Thesis"));
+    EXPECT_TRUE(project->data.HasFile);
+    EXPECT_EQ(project->child(0), node);
+}
+
 TEST_F(WorkplaceTest, LegacyProjectsAreReadAndDamagedOnesKeepWhatCouldBeRead)
 {
     const QString good = touch(QStringLiteral("old.tvp"),
