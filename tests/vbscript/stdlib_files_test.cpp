@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace stdlibtest;
 using vbs::InvokeKind;
 
@@ -286,6 +292,36 @@ TEST_F(FileSystem, DeletingReadOnlyEntriesTakesForce)
         EXPECT_EQ(snapshot(root), left) << c.what;
     }
 }
+
+#ifdef Q_OS_UNIX
+// Writing replaces a file by a rename: a named pipe, like a device, is
+// refused rather than turned into a regular file.
+TEST_F(FileSystem, PipesAreNotWrittenOver)
+{
+    writeBytes("a.txt", "a");
+    const QByteArray pipe = QFile::encodeName(path("pipe"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    // A reader, so that a faulty open for writing does not wait forever.
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char *what;
+        const char *method;
+        std::vector<Variant> args;
+    } cases[] = {
+        { "create", "CreateTextFile", { P("pipe") } },
+        { "open for writing", "OpenTextFile", { P("pipe"), I(2) } },
+        { "open for appending", "OpenTextFile", { P("pipe"), I(8) } },
+        { "copy onto", "CopyFile", { P("a.txt"), P("pipe") } },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(shown(member(fso, c.method, c.args)), "error 70") << c.what;
+        struct stat st { };
+        EXPECT_TRUE(::stat(pipe.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << c.what;
+    }
+    ::close(reader);
+}
+#endif
 
 TEST_F(FileSystem, NamesAreTakenLiterally)
 {

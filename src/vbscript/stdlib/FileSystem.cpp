@@ -75,7 +75,8 @@ void copyFiles(const QString &pattern, const QString &destination, bool overwrit
         any = true;
         const QString target = targetFor(file, destination);
         const QFileInfo targetInfo(target);
-        if (targetInfo.isDir())
+        // A folder, pipe or device is not replaced by a copy.
+        if (targetInfo.exists() && !targetInfo.isFile())
             throwError(ErrPermissionDenied);
         if (targetInfo.exists() && !overwrite)
             throwError(ErrFileExists);
@@ -132,7 +133,8 @@ Variant openTextFile(std::vector<Variant> &args)
     const std::int32_t format = longArg(args, 3, 0);
     if (format < -2 || format > 0)
         throwError(ErrInvalidCall);
-    if (mode != 1 && !create && !QFileInfo(path).isFile())
+    // What exists but is not a regular file is refused by the stream.
+    if (mode != 1 && !create && !QFileInfo::exists(path))
         throwError(ErrFileNotFound);
     return Variant::fromObject(std::make_shared<TextStream>(path, TextStream::Mode(mode), format == -1));
 }
