@@ -116,6 +116,13 @@ public:
     {
         if (path.isEmpty())
             return true;
+        // The text replaces OUT by a rename, which would put a regular file
+        // in place of a pipe, a device or a folder: those are refused.
+        const QFileInfo target(path);
+        if (target.exists() && !target.isFile()) {
+            why = path + QStringLiteral(": not a regular file; -o replaces only regular files");
+            return false;
+        }
         file_ = std::make_unique<QSaveFile>(path);
         if (!file_->open(QIODevice::WriteOnly)) {
             why = path + QStringLiteral(": ") + file_->errorString();

@@ -58,6 +58,7 @@ Contents parse(const QByteArray &bytes)
             continue;
         }
         Step step;
+        step.line = i + 1;
         if (line == upLine) {
             step.up = true;
         } else if (line.endsWith(QLatin1Char('@'))) {

@@ -10,11 +10,17 @@
 // moves the cursor up; written flat, read with either line end.
 namespace ProjectFile {
 
+// How deep files may nest below their project. Real projects keep to a few
+// levels; a chain deeper than this is a damaged or made-up file, and would
+// overflow the stack of the tree view's recursive layout once expanded.
+inline constexpr int maxDepth = 64;
+
 struct Step
 {
     bool up = false;   // "***"
     QString path;      // a file, without its main-file mark
     bool main = false; // the line ended with "@"
+    qsizetype line = 0; // 1-based, for messages
 };
 
 struct Contents

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 namespace {
@@ -135,7 +136,9 @@ WorkplaceNode *Workplace::addProjectNode(const QString &caption, const QString &
 {
     TStructureData data;
     data.Kind = nkProject;
-    data.FileName = projectFileNameFor(path);
+    // A project file keeps its own name, whatever the case of its extension;
+    // an implicit project gets the name it would be saved under.
+    data.FileName = hasFile ? path : projectFileNameFor(path);
     data.Position = -1;
     data.HasFile = hasFile;
     data.Serial = quint32(model_->nodeCount());
@@ -205,24 +208,48 @@ bool Workplace::OpenProject(const QString &path)
     Q_EMIT fileRegistered(path);
     WorkplaceNode *project = addProjectNode(contents.caption, path, true);
     WorkplaceNode *cursor = project;
+    int depth = 0;  // of the cursor below the project
+    int refused = 0; // levels of files too deep to add that "***" lines have yet to climb
+    QString error = contents.error;
+    // The project's files by name, so that a file listed twice is found
+    // without a walk through the tree for every line.
+    QHash<QString, WorkplaceNode *> files;
+    const auto remember = [&files](WorkplaceNode *below) {
+        if (!isFile(below))
+            return false;
+        const QString name = below->data.FileName.toCaseFolded();
+        if (!files.contains(name))
+            files.insert(name, below);
+        return false;
+    };
     QString mainPath;
     for (const ProjectFile::Step &step : contents.steps) {
         if (step.up) {
             // The cursor never climbs above its project.
-            if (cursor != project)
+            if (refused > 0) {
+                --refused;
+            } else if (cursor != project) {
                 cursor = cursor->parent();
+                --depth;
+            }
             continue;
         }
-        WorkplaceNode *node = nullptr;
+        if (depth >= ProjectFile::maxDepth) {
+            ++refused;
+            if (error.isEmpty())
+                error = QStringLiteral("Line %1: files nest deeper than %2 levels.")
+                            .arg(step.line)
+                            .arg(ProjectFile::maxDepth);
+            continue;
+        }
+        WorkplaceNode *node = files.value(step.path.toCaseFolded());
         WorkplaceNode *open = nullptr;
         const bool isOpen = documents_->findDocument(step.path, &open);
-        project->walk([&](WorkplaceNode *below) {
-            if (below != project && isFile(below) && below->data.FileName.compare(step.path, Qt::CaseInsensitive) == 0)
-                node = below;
-            return node != nullptr;
-        });
         if (node) {
             // A file listed twice stays one node of the project.
+            depth = 0;
+            for (WorkplaceNode *up = node; up != project; up = up->parent())
+                ++depth;
         } else if (isOpen && open && isUnchangedImplicitProject(open->parent())) {
             // An open document keeps its window; its node joins the project
             // and the implicit project it was opened in goes.
@@ -230,12 +257,16 @@ bool Workplace::OpenProject(const QString &path)
             model_->moveNode(open, cursor);
             node = open;
             DeleteNodeTree(formerParent, false);
+            node->walk(remember);
+            ++depth;
         } else {
             // A document of another saved or changed project, or an included
             // file, stays where it is; this project gets a node of its own.
             node = addFileNode(cursor, step.path, ImageIndexForExtension(step.path));
             if (isOpen && !open)
                 documents_->attachDocument(step.path, node);
+            remember(node);
+            ++depth;
         }
         cursor = node;
         if (step.main) {
@@ -251,10 +282,10 @@ bool Workplace::OpenProject(const QString &path)
     Q_EMIT paneWanted();
     Q_EMIT menusChanged();
     Q_EMIT fileRegistered(path);
-    if (!contents.error.isEmpty()) {
+    if (!error.isEmpty()) {
         // The files that could be read stay in the tree.
-        LogError(QStringLiteral("Error reading project \"") + path + QStringLiteral("\". Message: ") + contents.error);
-        dialogs_.error(tr("Error reading project \"%1\": \n\rMessage: %2").arg(path, contents.error));
+        LogError(QStringLiteral("Error reading project \"") + path + QStringLiteral("\". Message: ") + error);
+        dialogs_.error(tr("Error reading project \"%1\": \n\rMessage: %2").arg(path, error));
     }
     return true;
 }
@@ -389,8 +420,9 @@ QString Workplace::MainFileOf(const QString &path) const
 
 WorkplaceNode *Workplace::FindOpenProject(const QString &path) const
 {
+    // An implicit project only proposes a name; no file of it is open.
     for (const auto &child : root()->children())
-        if (child->data.Kind == nkProject && child->data.FileName == path)
+        if (child->data.Kind == nkProject && child->data.HasFile && child->data.FileName == path)
             return child.get();
     return nullptr;
 }

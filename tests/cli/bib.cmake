@@ -5,16 +5,17 @@
 #   of its own for HOME, the XDG folders and output files), and optionally
 #   EXPECTED (a file stdout must equal byte for byte), OUT (a file the
 #   command writes, which must equal EXPECTED; then stdout must be empty)
-#   and STDERR (text stderr must contain).
+#   STDERR (text stderr must contain) and FIFO (a named pipe made before the
+#   run that must still be one after it).
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(_bib_data ${PROJECT_SOURCE_DIR}/tests/data/bib)
   function(tavrel_bib_cli_test name)
-    cmake_parse_arguments(T "" "STATUS;EXPECTED;OUT;STDERR" "ARGS" ${ARGN})
+    cmake_parse_arguments(T "" "STATUS;EXPECTED;OUT;STDERR;FIFO" "ARGS" ${ARGN})
     string(REPLACE ";" "|" _args "${T_ARGS}")
     add_test(NAME cli_bib_${name}
       COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:tavrel-cli> "-DARGS=${_args}" -DSTATUS=${T_STATUS}
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/bib_${name} "-DEXPECTED=${T_EXPECTED}" "-DOUT=${T_OUT}"
-        "-DSTDERR=${T_STDERR}" -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+        "-DSTDERR=${T_STDERR}" "-DFIFO=${T_FIFO}" -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
   endfunction()
 
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/bib_write_to_file/written.bib)
@@ -29,6 +30,12 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   tavrel_bib_cli_test(read_folder ARGS bib-read ${_bib_data} STATUS 2 STDERR "${_bib_data}")
   tavrel_bib_cli_test(write_to_missing_folder ARGS bib-write ${_bib_data}/sample.bib -o ${_bib_data}/no/such/out.bib
     STATUS 2 STDERR "out.bib")
+  # -o onto something that is not a regular file leaves it as it is.
+  set(_fifo ${CMAKE_CURRENT_BINARY_DIR}/bib_write_to_fifo/fifo)
+  tavrel_bib_cli_test(write_to_fifo ARGS bib-write ${_bib_data}/sample.bib -o ${_fifo}
+    STATUS 2 STDERR "fifo: not a regular file" FIFO ${_fifo})
+  tavrel_bib_cli_test(write_to_folder ARGS bib-write ${_bib_data}/sample.bib -o ${_bib_data}
+    STATUS 2 STDERR "${_bib_data}: not a regular file")
   tavrel_bib_cli_test(read_without_file ARGS bib-read STATUS 1 STDERR "usage: tavrel-cli bib-read")
   tavrel_bib_cli_test(read_two_files ARGS bib-read a.bib b.bib STATUS 1 STDERR "usage: tavrel-cli bib-read")
   tavrel_bib_cli_test(write_without_out ARGS bib-write ${_bib_data}/sample.bib -o STATUS 1
@@ -46,9 +53,22 @@ set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(ENV{XDG_DATA_HOME} ${WORK}/data)
 set(ENV{XDG_RUNTIME_DIR} ${WORK}/runtime)
 
+if(FIFO)
+  execute_process(COMMAND mkfifo ${FIFO} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot make the named pipe ${FIFO}")
+  endif()
+endif()
+
 string(REPLACE "|" ";" ARGS "${ARGS}")
 include(${CMAKE_CURRENT_LIST_DIR}/RunCli.cmake)
 tavrel_run_cli(ARGS ${ARGS} STDOUT_FILE ${WORK}/stdout)
+if(FIFO)
+  execute_process(COMMAND test -p ${FIFO} RESULT_VARIABLE replaced)
+  if(replaced)
+    message(FATAL_ERROR "${FIFO} is no longer a named pipe")
+  endif()
+endif()
 set(written ${WORK}/stdout)
 if(OUT)
   file(SIZE ${WORK}/stdout size)

@@ -4,9 +4,19 @@
 #include "vbscript/Object.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace stdlibtest;
 using vbs::InvokeKind;
@@ -204,6 +214,114 @@ TEST_F(FileSystem, CopyMoveDelete)
     EXPECT_EQ(shown(member(fso, "FolderExists", { P("out") })), "Boolean False");
     EXPECT_EQ(shown(member(fso, "DeleteFolder", { P("out") }, InvokeKind::Method)), "error 76");
 }
+
+// Every entry below a folder with its permission bits, to show that a
+// refused delete changed nothing.
+QStringList snapshot(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(
+        root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries.append(QDir(root).relativeFilePath(it.filePath())
+            + QStringLiteral(" %1").arg(int(it.fileInfo().permissions()), 0, 16));
+    }
+    entries.sort();
+    return entries;
+}
+
+// Read-only entries go only with force. Without it the delete stops before
+// anything is gone, wildcard matches included, and leaves every permission
+// as it was. The checks read the permission bits, so they hold as root too.
+TEST_F(FileSystem, DeletingReadOnlyEntriesTakesForce)
+{
+    using Delete = std::function<Variant(const QString &root, bool force)>;
+    const auto fsoCall = [this](const char *method, const char *name) -> Delete {
+        return [this, method, name](const QString &root, bool force) {
+            return member(fso, method, { Variant(root + "/" + name), B(force) }, InvokeKind::Method);
+        };
+    };
+    const auto itemCall = [this](const char *getter, const char *name) -> Delete {
+        return [this, getter, name](const QString &root, bool force) {
+            const Variant item = member(fso, getter, { Variant(root + "/" + name) });
+            return item.isObject() ? member(item.objectValue(), "Delete", { B(force) }, InvokeKind::Method)
+                                   : item;
+        };
+    };
+    const struct Case {
+        const char *what;
+        Delete del;
+        QStringList goneWithForce;
+    } cases[] = {
+        { "DeleteFile on a pattern with a read-only match", fsoCall("DeleteFile", "*.aux"),
+            { "plain.aux", "ro.aux" } },
+        { "DeleteFolder on a pattern, read-only file deep inside one", fsoCall("DeleteFolder", "d*"),
+            { "d1", "d2", "d3" } },
+        { "DeleteFolder with a read-only folder inside", fsoCall("DeleteFolder", "d3"), { "d3" } },
+        { "File.Delete on a read-only file", itemCall("GetFile", "ro.aux"), { "ro.aux" } },
+        { "Folder.Delete with a read-only file inside", itemCall("GetFolder", "d2"), { "d2" } },
+    };
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString root = path("case") + QString::number(n++);
+        ASSERT_TRUE(QDir().mkpath(root + "/d1") && QDir().mkpath(root + "/d2/sub")
+            && QDir().mkpath(root + "/d3/locked"));
+        for (const char *name :
+            { "plain.aux", "ro.aux", "d1/plain.tex", "d2/sub/ro.tex", "d3/locked/a.tex" }) {
+            QFile f(root + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(root + "/ro.aux", readOnly);
+        QFile::setPermissions(root + "/d2/sub/ro.tex", readOnly);
+        QFile::setPermissions(root + "/d3/locked", readOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        const QStringList before = snapshot(root);
+
+        EXPECT_EQ(shown(c.del(root, false)), "error 70") << c.what;
+        EXPECT_EQ(snapshot(root), before) << c.what;
+
+        // With force exactly the named entries go; the rest keeps its permissions.
+        QStringList left = before;
+        left.removeIf([&c](const QString &entry) {
+            return std::any_of(c.goneWithForce.begin(), c.goneWithForce.end(), [&entry](const QString &gone) {
+                return entry.startsWith(gone + " ") || entry.startsWith(gone + "/");
+            });
+        });
+        EXPECT_EQ(shown(c.del(root, true)), "Empty") << c.what;
+        EXPECT_EQ(snapshot(root), left) << c.what;
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Writing replaces a file by a rename: a named pipe, like a device, is
+// refused rather than turned into a regular file.
+TEST_F(FileSystem, PipesAreNotWrittenOver)
+{
+    writeBytes("a.txt", "a");
+    const QByteArray pipe = QFile::encodeName(path("pipe"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    // A reader, so that a faulty open for writing does not wait forever.
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char *what;
+        const char *method;
+        std::vector<Variant> args;
+    } cases[] = {
+        { "create", "CreateTextFile", { P("pipe") } },
+        { "open for writing", "OpenTextFile", { P("pipe"), I(2) } },
+        { "open for appending", "OpenTextFile", { P("pipe"), I(8) } },
+        { "copy onto", "CopyFile", { P("a.txt"), P("pipe") } },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(shown(member(fso, c.method, c.args)), "error 70") << c.what;
+        struct stat st { };
+        EXPECT_TRUE(::stat(pipe.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << c.what;
+    }
+    ::close(reader);
+}
+#endif
 
 TEST_F(FileSystem, NamesAreTakenLiterally)
 {

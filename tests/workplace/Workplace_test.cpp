@@ -232,6 +232,77 @@ TEST_F(WorkplaceTest, ProjectFilesAreReadWithEitherLineEndAndStrayLines)
     EXPECT_EQ(captions(workplace.root()->child(0)), QStringList{QStringLiteral("a.tex")});
 }
 
+// Files nest one under the other while no "***" follows them. A chain deeper
+// than the limit keeps the files that fit and reports the first line that
+// went too deep; the "***" lines still climb out of the files left out, so a
+// file after the chain lands where the project file puts it.
+TEST_F(WorkplaceTest, FilesNestNoDeeperThanTheLimit)
+{
+    const int chain = ProjectFile::maxDepth + 5;
+    QByteArray text = "Deep\n";
+    for (int i = 0; i < chain; ++i)
+        text += path(QStringLiteral("f%1.tex").arg(i)).toUtf8() + "\n";
+    for (int i = 0; i < chain; ++i)
+        text += "***\n";
+    text += path(QStringLiteral("after.tex")).toUtf8() + "\n***\n";
+    const QString deep = touch(QStringLiteral("deep.tvp"), text);
+
+    ASSERT_TRUE(workplace.OpenProject(deep));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Error reading project \"%1\": \n\rMessage: Line %2: files nest "
+                                                 "deeper than %3 levels.")
+                                      .arg(deep)
+                                      .arg(ProjectFile::maxDepth + 2)
+                                      .arg(ProjectFile::maxDepth)});
+    WorkplaceNode *project = workplace.root()->child(0);
+    EXPECT_EQ(captions(project), (QStringList{QStringLiteral("after.tex"), QStringLiteral("f0.tex")}));
+    int depth = 0;
+    for (WorkplaceNode *node = project; node->childCount() > 0; node = node->child(node->childCount() - 1)) {
+        ++depth;
+        ASSERT_LE(depth, ProjectFile::maxDepth);
+        EXPECT_EQ(node->child(node->childCount() - 1)->caption, QStringLiteral("f%1.tex").arg(depth - 1));
+    }
+    EXPECT_EQ(depth, ProjectFile::maxDepth);
+}
+
+// A project file keeps the name it was opened with, whatever the case of
+// its extension: it is found when opened again, and saving rewrites it.
+TEST_F(WorkplaceTest, AnUpperCaseProjectFileKeepsItsName)
+{
+    const QString a = touch(QStringLiteral("a.tex"));
+    const QString upper = touch(QStringLiteral("P.TVP"), ("Upper\n" + a + "\n***\n***\n").toUtf8());
+    ASSERT_TRUE(workplace.OpenProject(upper));
+    WorkplaceNode *project = workplace.root()->child(0);
+    EXPECT_EQ(project->data.FileName, upper);
+
+    EXPECT_TRUE(workplace.OpenProject(upper));
+    EXPECT_EQ(workplace.root()->childCount(), 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("The project ") + upper + QStringLiteral(" is already open!")});
+
+    workplace.SaveProject(project);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("P.TVP"), QStringLiteral("a.tex")}));
+    QFile file(upper);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ("Upper\r\n" + a + "\r\n***\r\n***\r\n").toUtf8());
+}
+
+// The implicit project of a document has no file, so the project file of
+// the same name is not open yet: it opens and takes the document's node.
+TEST_F(WorkplaceTest, TheProjectFileNamedLikeAnImplicitProjectOpens)
+{
+    const QString tex = touch(QStringLiteral("thesis.tex"));
+    WorkplaceNode *node = openDocument(tex);
+    const QString tvp = touch(QStringLiteral("thesis.tvp"), ("Thesis\n" + tex + "@\n***\n***\n").toUtf8());
+
+    ASSERT_TRUE(workplace.OpenProject(tvp));
+    EXPECT_EQ(errors, QStringList());
+    ASSERT_EQ(workplace.root()->childCount(), 1);
+    WorkplaceNode *project = workplace.root()->child(0);
+    EXPECT_EQ(project->caption, QStringLiteral("Thesis"));
+    EXPECT_TRUE(project->data.HasFile);
+    EXPECT_EQ(project->child(0), node);
+}
+
 TEST_F(WorkplaceTest, LegacyProjectsAreReadAndDamagedOnesKeepWhatCouldBeRead)
 {
     const QString good = touch(QStringLiteral("old.tvp"),

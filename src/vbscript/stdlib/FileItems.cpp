@@ -13,7 +13,6 @@ namespace vbs {
 namespace {
 
 constexpr int ErrFileNotFound = 53;
-constexpr int ErrPermissionDenied = 70;
 constexpr int ErrPathNotFound = 76;
 
 void checkArgs(const std::vector<Variant> &args, std::size_t min, std::size_t max)
@@ -86,10 +85,10 @@ Variant FileItem::invoke(const QString &name, std::vector<Variant> &args, Invoke
         checkArgs(args, 0, 1);
         requireExists();
         const bool force = hasArg(args, 0) && args[0].toBoolean();
-        if (!force && !m_folder && !info.isWritable())
-            throwError(ErrPermissionDenied);
-        if (!(m_folder ? QDir(m_path).removeRecursively() : QFile::remove(m_path)))
-            throwError(ErrPermissionDenied);
+        if (m_folder)
+            paths::removeFolders({ m_path }, force);
+        else
+            paths::removeFiles({ m_path }, force);
         return Variant();
     }
     if (m_folder && (is("Files") || is("SubFolders"))) {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -24,6 +25,68 @@ qsizetype lastSeparator(const QString &path)
         if (isSeparator(path[i]))
             return i;
     return -1;
+}
+
+// The permission bits rather than access(): root may write anything, yet a
+// file marked read-only is still to be kept from a delete without force.
+bool isReadOnly(const QFileInfo &info)
+{
+    return !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool isRealFolder(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+// Everything below a folder, each folder before its contents. Links are
+// entries of their own: a delete removes the link, never what it points to.
+QList<QFileInfo> contents(const QString &folder)
+{
+    QList<QFileInfo> all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        all.append(it.fileInfo());
+    }
+    return all;
+}
+
+// The permissions a forced delete changed, to put back when it fails.
+class PermissionLog {
+public:
+    bool makeWritable(const QString &path)
+    {
+        const QFileDevice::Permissions before = QFile::permissions(path);
+        if (before & QFileDevice::WriteOwner)
+            return true;
+        if (!QFile::setPermissions(path, before | QFileDevice::WriteOwner))
+            return false;
+        m_changed.append({ path, before });
+        return true;
+    }
+
+    [[noreturn]] void restoreAndFail()
+    {
+        for (auto it = m_changed.crbegin(); it != m_changed.crend(); ++it)
+            if (QFileInfo::exists(it->first))
+                QFile::setPermissions(it->first, it->second);
+        throwError(ErrPermissionDenied);
+    }
+
+private:
+    QList<std::pair<QString, QFileDevice::Permissions>> m_changed;
+};
+
+bool removeEntry(const QFileInfo &info, bool force, PermissionLog &log)
+{
+    const QString path = info.filePath();
+    const auto remove = [&] { return isRealFolder(info) ? QDir().rmdir(path) : QFile::remove(path); };
+    if (remove())
+        return true;
+    // Some systems refuse to delete a read-only file; force makes it writable first.
+    return force && isReadOnly(info) && log.makeWritable(path) && remove();
 }
 
 } // namespace
@@ -133,6 +196,47 @@ void copyFile(const QString &from, const QString &to)
     }
     if (!target.commit())
         throwError(ErrPermissionDenied);
+}
+
+void removeFiles(const QStringList &files, bool force)
+{
+    QList<QFileInfo> infos;
+    for (const QString &file : files) {
+        infos.append(QFileInfo(file));
+        if (!force && isReadOnly(infos.back()))
+            throwError(ErrPermissionDenied);
+    }
+    PermissionLog log;
+    for (const QFileInfo &info : std::as_const(infos))
+        if (!removeEntry(info, force, log))
+            log.restoreAndFail();
+}
+
+void removeFolders(const QStringList &folders, bool force)
+{
+    // Every folder is looked through before the first entry goes.
+    QList<QList<QFileInfo>> plans;
+    for (const QString &folder : folders) {
+        const QFileInfo top(folder);
+        QList<QFileInfo> entries = isRealFolder(top) ? contents(folder) : QList<QFileInfo>();
+        entries.prepend(top);
+        if (!force)
+            for (const QFileInfo &entry : std::as_const(entries))
+                if (isReadOnly(entry))
+                    throwError(ErrPermissionDenied);
+        plans.append(entries);
+    }
+    for (const QList<QFileInfo> &entries : std::as_const(plans)) {
+        PermissionLog log;
+        // A folder's entries go only when the folder may be written.
+        if (force)
+            for (const QFileInfo &entry : entries)
+                if (isRealFolder(entry) && isReadOnly(entry) && !log.makeWritable(entry.filePath()))
+                    log.restoreAndFail();
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            if (!removeEntry(*it, force, log))
+                log.restoreAndFail();
+    }
 }
 
 double fileTime(const QString &path, bool created)

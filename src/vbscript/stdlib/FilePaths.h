@@ -26,6 +26,14 @@ QStringList expand(const QString &pattern, bool folders);
 // it was; throws the fitting script error.
 void copyFile(const QString &from, const QString &to);
 
+// Delete files (each named by its own path) or whole folders, as DeleteFile
+// and DeleteFolder do. Without force a read-only file or folder among them
+// stops the delete before anything is gone. With force read-only entries go
+// too; a delete that fails midway leaves the permissions of what is left as
+// they were. Throws the fitting script error.
+void removeFiles(const QStringList &files, bool force);
+void removeFolders(const QStringList &folders, bool force);
+
 // An OLE date for a file time.
 double fileTime(const QString &path, bool created);
 

@@ -40,36 +40,20 @@ Variant fileItem(const QString &path, bool folder)
 
 void deleteFiles(const QString &pattern, bool force)
 {
-    const QStringList files = paths::expand(pattern, false);
-    bool any = false;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        if (!info.isFile())
-            continue;
-        any = true;
-        // Read-only files go only with force, as VBScript's file objects do.
-        if (!force && !info.isWritable())
-            throwError(ErrPermissionDenied);
-        if (!QFile::remove(file))
-            throwError(ErrPermissionDenied);
-    }
-    if (!any)
+    QStringList files = paths::expand(pattern, false);
+    files.removeIf([](const QString &file) { return !QFileInfo(file).isFile(); });
+    if (files.isEmpty())
         throwError(ErrFileNotFound);
+    paths::removeFiles(files, force);
 }
 
-void deleteFolders(const QString &pattern)
+void deleteFolders(const QString &pattern, bool force)
 {
-    const QStringList folders = paths::expand(paths::withoutTrailingSeparators(pattern), true);
-    bool any = false;
-    for (const QString &folder : folders) {
-        if (!QFileInfo(folder).isDir())
-            continue;
-        any = true;
-        if (!QDir(folder).removeRecursively())
-            throwError(ErrPermissionDenied);
-    }
-    if (!any)
+    QStringList folders = paths::expand(paths::withoutTrailingSeparators(pattern), true);
+    folders.removeIf([](const QString &folder) { return !QFileInfo(folder).isDir(); });
+    if (folders.isEmpty())
         throwError(ErrPathNotFound);
+    paths::removeFolders(folders, force);
 }
 
 // The target of a copy or move: into the folder when the destination ends
@@ -91,7 +75,8 @@ void copyFiles(const QString &pattern, const QString &destination, bool overwrit
         any = true;
         const QString target = targetFor(file, destination);
         const QFileInfo targetInfo(target);
-        if (targetInfo.isDir())
+        // A folder, pipe or device is not replaced by a copy.
+        if (targetInfo.exists() && !targetInfo.isFile())
             throwError(ErrPermissionDenied);
         if (targetInfo.exists() && !overwrite)
             throwError(ErrFileExists);
@@ -148,7 +133,8 @@ Variant openTextFile(std::vector<Variant> &args)
     const std::int32_t format = longArg(args, 3, 0);
     if (format < -2 || format > 0)
         throwError(ErrInvalidCall);
-    if (mode != 1 && !create && !QFileInfo(path).isFile())
+    // What exists but is not a regular file is refused by the stream.
+    if (mode != 1 && !create && !QFileInfo::exists(path))
         throwError(ErrFileNotFound);
     return Variant::fromObject(std::make_shared<TextStream>(path, TextStream::Mode(mode), format == -1));
 }
@@ -237,7 +223,7 @@ Variant FileSystemObject::invoke(const QString &name, std::vector<Variant> &args
     }
     if (is("DeleteFolder")) {
         checkArgs(args, 1, 2);
-        deleteFolders(args[0].toString());
+        deleteFolders(args[0].toString(), boolArg(args, 1, false));
         return Variant();
     }
     if (is("CopyFile")) {

@@ -77,6 +77,11 @@ TextStream::TextStream(const QString &path, Mode mode, bool unicode)
         throwError(ErrPathNotFound);
     if (info.isDir())
         throwError(ErrPermissionDenied);
+    // Writing replaces the file by a rename, which would put a regular file
+    // in place of a pipe or a device (and appending to a pipe would wait for
+    // a reader): only regular files are written.
+    if (mode != Mode::Read && info.exists() && !info.isFile())
+        throwError(ErrPermissionDenied);
     if (mode == Mode::Read) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
