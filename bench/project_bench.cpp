@@ -14,11 +14,10 @@
 namespace {
 
 // No document windows are open.
-class NoDocuments : public WorkplaceDocuments
-{
+class NoDocuments : public WorkplaceDocuments {
 public:
     bool findDocument(const QString &, WorkplaceNode **) const override { return false; }
-    void attachDocument(const QString &, WorkplaceNode *) override {}
+    void attachDocument(const QString &, WorkplaceNode *) override { }
     CloseOutcome closeDocument(const QString &) override { return CloseOutcome::Closed; }
     bool shuttingDown() const override { return true; }
 };

@@ -18,13 +18,12 @@
 
 namespace {
 
-struct Fixture
-{
+struct Fixture {
     Fixture()
     {
         const QString file = dir.filePath(QStringLiteral("big.tex"));
         QProcess::execute(QStringLiteral("bash"),
-                          {QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file});
+            { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file });
         editor.loadText([&] {
             QFile in(file);
             return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();

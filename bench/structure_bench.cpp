@@ -25,8 +25,7 @@ QByteArray bigDocument()
     return text;
 }
 
-struct Fixture
-{
+struct Fixture {
     Fixture()
     {
         commands = dir.filePath(QStringLiteral("Struct.txt"));

@@ -31,10 +31,10 @@ void DocumentStatus::follow(Document *document)
         connect(document, &Document::modifiedChanged, this, &DocumentStatus::showModified),
         connect(document, &Document::insertModeChanged, this, &DocumentStatus::showInsertMode),
         connect(document, &Document::pathChanged, this,
-                [this](const QString &path) {
-                    if (path.isEmpty())
-                        follow(nullptr);
-                }),
+            [this](const QString &path) {
+                if (path.isEmpty())
+                    follow(nullptr);
+            }),
     };
     showRow(document->row());
     showModified(document->isModified());

@@ -10,8 +10,7 @@ class QLabel;
 // The status bar's panels that tell about the active document: its caret
 // row, whether it is modified, and insert or overwrite mode. They follow
 // the document's signals; with no document they are empty.
-class DocumentStatus : public QObject
-{
+class DocumentStatus : public QObject {
     Q_OBJECT
 public:
     DocumentStatus(QLabel *row, QLabel *modified, QLabel *insertMode, QObject *parent = nullptr);

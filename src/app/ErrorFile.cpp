@@ -25,7 +25,7 @@ QString errorText(const QString &className, const QString &message, const QStrin
 QString line(const QDateTime &when, const QString &errorText)
 {
     return QLocale().toString(when, QStringLiteral("ddd dd-MMM-yyyy hh:mm:ss")) + QStringLiteral(" - ")
-           + errorText;
+        + errorText;
 }
 
 void append(const QString &fileName, const QString &text)

@@ -28,8 +28,8 @@ ErrorListController::ErrorListController(OutputPane *pane, DocumentManager *docu
     : QObject(parent), pane_(pane), documents_(documents), hooks_(std::move(hooks))
 {
     QTreeWidget *errors = pane_->errors();
-    errors->setHeaderLabels({tr("File"), tr("Text"), tr("Line No."),
-                             tr("Type")});
+    errors->setHeaderLabels({ tr("File"), tr("Text"), tr("Line No."),
+        tr("Type") });
     errors->setToolTip(tr("Doubleclick to highlight error in the document."));
     errors->setSelectionBehavior(QAbstractItemView::SelectRows);
     errors->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -46,10 +46,10 @@ ErrorListController::ErrorListController(OutputPane *pane, DocumentManager *docu
     connect(pane_, &OutputPane::errorTabChosen, this, &ErrorListController::FilterErrorList);
     connect(documents_, &DocumentManager::editorTouched, this, &ErrorListController::ClearErrorHighlight);
     connect(documents_, &DocumentManager::activeDocumentChanged, this,
-            &ErrorListController::updateLogCommands);
+        &ErrorListController::updateLogCommands);
     // A document placed in the tree may have a main file now.
     connect(documents_->workplaceLink(), &WorkplaceLink::documentPlaced, this,
-            &ErrorListController::updateLogCommands);
+        &ErrorListController::updateLogCommands);
     showSortIndicator();
     updateLogCommands();
 }
@@ -100,7 +100,7 @@ void ErrorListController::fill(QList<LogEntry> entries)
     QList<QTreeWidgetItem *> items;
     items.reserve(entries.size());
     for (const LogEntry &entry : entries) {
-        auto *item = new QTreeWidgetItem({entry.file, entry.text, entry.lineText, entry.category});
+        auto *item = new QTreeWidgetItem({ entry.file, entry.text, entry.lineText, entry.category });
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, PathRole, entry.path);
         item->setToolTip(1, entry.text);
@@ -182,7 +182,7 @@ DocumentLog ErrorListController::activeLog() const
     const QString file = active->MyFilename();
     // A new document has no folder yet, so no log either.
     if (QFileInfo(file).isRelative())
-        return {file, QString()};
+        return { file, QString() };
     return LogFileOfDocument(file, hooks_.mainFileOf ? hooks_.mainFileOf(file) : QString());
 }
 

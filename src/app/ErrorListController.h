@@ -17,19 +17,17 @@ class TMDIChild;
 // (the hidden store `log`), the list `errors` filled per tab and sorted by
 // column, the jump to an entry's line with its red highlight, and the
 // Errors and Log File commands.
-class ErrorListController : public QObject
-{
+class ErrorListController : public QObject {
     Q_OBJECT
 public:
-    struct Hooks
-    {
-        std::function<QString()> lastTarget;              // LastTarget of the runner
+    struct Hooks {
+        std::function<QString()> lastTarget; // LastTarget of the runner
         std::function<QString(const QString &)> findTeXFile; // kpsewhich
         std::function<void(const QString &)> statusText;
-        std::function<void(const QString &)> error;       // an error box
-        std::function<void()> showPane;                   // show the output pane
+        std::function<void(const QString &)> error; // an error box
+        std::function<void()> showPane; // show the output pane
         std::function<QString(const QString &)> mainFileOf; // the project's main file, or empty
-        std::function<void(bool)> logFound;               // whether the active document's log exists
+        std::function<void(bool)> logFound; // whether the active document's log exists
     };
 
     ErrorListController(OutputPane *pane, DocumentManager *documents, Hooks hooks, QObject *parent = nullptr);

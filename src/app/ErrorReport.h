@@ -8,10 +8,13 @@ class QObject;
 
 // The report of an error that no code caught: a line in the error file and
 // the dialog that lets the user ignore it, restart or exit the program.
-class ErrorReport
-{
+class ErrorReport {
 public:
-    enum class Choice { Ignore, Restart, Exit };
+    enum class Choice {
+        Ignore,
+        Restart,
+        Exit
+    };
     // Asks the user; the default shows TfrmExtendedError.
     using Chooser = std::function<Choice(const QString &message, const QString &fileLine)>;
     // Runs before restart and exit: closes the documents (asking to save

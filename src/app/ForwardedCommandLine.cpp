@@ -12,10 +12,9 @@ const QString applicationTitle = QStringLiteral("Tavrel XP");
 
 // Reads tokens the way the receiving side always has: blanks separate
 // them; a token that starts with quotes runs to the next quote.
-class TokenReader
-{
+class TokenReader {
 public:
-    explicit TokenReader(const QString &text, qsizetype start) : text_(text), pos_(start) {}
+    explicit TokenReader(const QString &text, qsizetype start) : text_(text), pos_(start) { }
 
     bool atEnd() const { return pos_ >= text_.size(); }
 
@@ -87,12 +86,12 @@ Request parse(const QString &text)
         const QString token = reader.next();
         if (token == QLatin1String("-f")) {
             request.file = reader.next();
-            request.steps.append({Step::SetFile, request.file});
+            request.steps.append({ Step::SetFile, request.file });
         } else if (token == QLatin1String("-l")) {
             request.line = DigitsToInt(reader.next());
-            request.steps.append({Step::SetLine, QString(), request.line});
+            request.steps.append({ Step::SetLine, QString(), request.line });
         } else if (!token.isEmpty()) {
-            request.steps.append({Step::OpenFile, token});
+            request.steps.append({ Step::OpenFile, token });
         }
     }
     return request;

@@ -23,18 +23,20 @@ QStringList withAbsoluteFiles(const QStringList &arguments, const QString &curre
 bool titleTakesHandOver(const QString &title);
 
 // One step of reading a forwarded text, in the order the text gives them.
-struct Step
-{
-    enum Kind { OpenFile, SetFile, SetLine } kind;
+struct Step {
+    enum Kind {
+        OpenFile,
+        SetFile,
+        SetLine
+    } kind;
     QString text; // the file for OpenFile and SetFile
     int line = -1; // for SetLine
 };
 
-struct Request
-{
+struct Request {
     bool recognised = false; // the text starts with "Tavrel"
     QList<Step> steps;
-    QString file;  // the last "-f" file, empty if none
+    QString file; // the last "-f" file, empty if none
     int line = -1; // the last "-l" line, -1 if none
 };
 

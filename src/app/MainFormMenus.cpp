@@ -12,16 +12,16 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QMessageBox>
 #include <QUrl>
 
 namespace {
@@ -79,7 +79,7 @@ void TMainForm::createMenus()
     commands_->bind(FileCloseAll, documents_, &DocumentManager::btnCloseAllClick);
     commands_->bind(FileExit, this, &TMainForm::mnuFileExitExecute);
 
-    for (const char *id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll})
+    for (const char *id : { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll })
         commands_->bind(id, this, [this, id] { documents_->editCommand(id); });
     commands_->bind(EditWordWrap, documents_, &DocumentManager::setWordWrap);
 
@@ -121,7 +121,7 @@ QMenu *TMainForm::menu(const char *id) const
 void TMainForm::mnuFileExitExecute()
 {
     if (QMessageBox::question(this, tr("Confirm"), tr("Ok to exit Tavrel?"),
-                              QMessageBox::Yes | QMessageBox::No)
+            QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
         close();
 }
@@ -137,7 +137,7 @@ void TMainForm::mnuHelpDocExecute()
     const QString manual = ProgramDir + QStringLiteral("/Documentation/Tavrel.html");
     if (!QFileInfo::exists(manual) || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
         QMessageBox::warning(this, QStringLiteral("Tavrel XP"),
-                             tr("Cannot open the manual \"%1\".").arg(manual));
+            tr("Cannot open the manual \"%1\".").arg(manual));
 }
 
 void TMainForm::mnuHelpLatexExecute()
@@ -149,9 +149,9 @@ void TMainForm::mnuHelpLatexExecute()
         }
     }
     QMessageBox::information(this, QStringLiteral("Tavrel XP"),
-                             tr("The LaTeX2e reference manual (latex2e.html) was not found. Install the LaTeX "
-                                "documentation of your TeX distribution, or copy latex2e.html into %1.")
-                                 .arg(ProgramDir + QStringLiteral("/Documentation")));
+        tr("The LaTeX2e reference manual (latex2e.html) was not found. Install the LaTeX "
+           "documentation of your TeX distribution, or copy latex2e.html into %1.")
+            .arg(ProgramDir + QStringLiteral("/Documentation")));
 }
 
 void TMainForm::tileDocuments(Qt::Orientation orientation)

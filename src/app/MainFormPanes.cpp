@@ -76,7 +76,7 @@ void TMainForm::showOutputPane()
     CoolBar3->show();
     const int total = Splitter2->height();
     const int height = qBound(60, CoolBar3->rememberedHeight(), qMax(60, total - 100));
-    Splitter2->setSizes({total - height, height});
+    Splitter2->setSizes({ total - height, height });
 }
 
 void TMainForm::ReadReopens()
@@ -97,8 +97,8 @@ void TMainForm::RegisterFile(const QString &path)
 
 void TMainForm::rebuildReopenMenus()
 {
-    static const char *icons[] = {"project", "bib", "tex", "other"};
-    for (QMenu *menu : {MenuReopen, mnuFileReopen}) {
+    static const char *icons[] = { "project", "bib", "tex", "other" };
+    for (QMenu *menu : { MenuReopen, mnuFileReopen }) {
         menu->clear();
         for (int i = 0; i < recentFiles_.size(); ++i) {
             const QString path = recentFiles_.paths().at(i);
@@ -107,7 +107,7 @@ void TMainForm::rebuildReopenMenus()
             item->setToolTip(path);
             item->setData(path);
             item->setIcon(QIcon(ProgramDir + QStringLiteral("/Bitmaps/filetypes/")
-                                + QLatin1String(icons[int(RecentFiles::kindOf(path))]) + QStringLiteral(".png")));
+                + QLatin1String(icons[int(RecentFiles::kindOf(path))]) + QStringLiteral(".png")));
             connect(item, &QAction::triggered, this, [this, path] { ReopenFileClick(path); });
         }
     }

@@ -42,7 +42,7 @@ Workplace::Dialogs workplaceDialogs(TMainForm *form)
     };
     d.saveProjectName = [](const QString &dir, const QString &name) {
         QFileDialog dialog(QApplication::activeWindow(), TMainForm::tr("Save project"), dir,
-                           TMainForm::tr("Tavrel projects (*.TVP *.tvp)"));
+            TMainForm::tr("Tavrel projects (*.TVP *.tvp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // our own question, after the extension is added
         dialog.selectFile(name);
@@ -50,7 +50,7 @@ Workplace::Dialogs workplaceDialogs(TMainForm *form)
     };
     d.addFileName = [form](const QString &) {
         QFileDialog dialog(QApplication::activeWindow(), TMainForm::tr("Add file to project"), form->lastDir(),
-                           TMainForm::tr("All files (*)"));
+            TMainForm::tr("All files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
@@ -115,7 +115,7 @@ void TMainForm::showTreePopup(WorkplaceNode *node, const QPoint &at)
 {
     const TreeNodeKind kind = Workplace::nodeKind(node);
     commands_->fillMenu(AdvPopupWorkplace, ShellCommands::treePopup().items,
-                        [kind](const char *id) { return offeredInTreePopup(id, kind); });
+        [kind](const char *id) { return offeredInTreePopup(id, kind); });
     if (!AdvPopupWorkplace->isEmpty())
         AdvPopupWorkplace->popup(at);
 }

@@ -15,12 +15,12 @@
 
 QStringList OutputPane::tabCaptions()
 {
-    return {tr("Shell"),          tr("Log"),
-            tr("Errors"),         tr("Warnings"),
-            tr("Ref. Errors"),    tr("Missing Files"),
-            tr("Float Warnings"), tr("Overfull \\hboxes"),
-            tr("Underfull \\hboxes"), tr("Font Warnings"),
-            tr("Font Infos"),     tr("Font Errors")};
+    return { tr("Shell"), tr("Log"),
+        tr("Errors"), tr("Warnings"),
+        tr("Ref. Errors"), tr("Missing Files"),
+        tr("Float Warnings"), tr("Overfull \\hboxes"),
+        tr("Underfull \\hboxes"), tr("Font Warnings"),
+        tr("Font Infos"), tr("Font Errors") };
 }
 
 OutputPane::OutputPane(QWidget *parent) : QWidget(parent)
@@ -45,8 +45,8 @@ OutputPane::OutputPane(QWidget *parent) : QWidget(parent)
     errors_ = new QTreeWidget(this);
     errors_->setObjectName(QStringLiteral("errors"));
     errors_->setRootIsDecorated(false);
-    errors_->setHeaderLabels({tr("File"), tr("Line No."), tr("Message"),
-                             tr("Line")});
+    errors_->setHeaderLabels({ tr("File"), tr("Line No."), tr("Message"),
+        tr("Line") });
     errors_->header()->setStretchLastSection(true);
 
     stack_ = new QStackedWidget(this);

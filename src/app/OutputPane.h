@@ -12,8 +12,7 @@ class QTreeWidget;
 
 // The output pane at the bottom: program output, the log text and the
 // error list, chosen by the tab row; the "x" button hides the pane.
-class OutputPane : public QWidget
-{
+class OutputPane : public QWidget {
     Q_OBJECT
 public:
     explicit OutputPane(QWidget *parent = nullptr);

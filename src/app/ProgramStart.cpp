@@ -1,13 +1,13 @@
 #include "app/ProgramStart.h"
 
 #include "TavrelVersion.h"
-#include "base/DefaultSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
-#include "app/TApplication.h"
 #include "app/RecoveryOffer.h"
+#include "app/TApplication.h"
 #include "app/TMainForm.h"
 #include "app/TSplash.h"
+#include "base/DefaultSettings.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
@@ -47,19 +47,18 @@ bool startWizard(QString &why)
 void takeShippedDefaults(const SettingsStore &store)
 {
     if (!store.keyExists())
-        DefaultSettings::importFile(store, AppPaths::programDir() + QLatin1Char('/')
-                                               + QLatin1String(DefaultSettings::ShippedFileName));
+        DefaultSettings::importFile(store, AppPaths::programDir() + QLatin1Char('/') + QLatin1String(DefaultSettings::ShippedFileName));
     store.write(Settings::StartFirstTime, false);
 }
 
 void showWizardNotice(QWidget *parent, const QString &why)
 {
     auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrel XP"),
-                                QCoreApplication::translate("ProgramStart",
-                                    "The setup wizard could not be started (%1).\n\nTavrel XP starts with its "
-                                    "shipped default settings. You can run the wizard later.")
-                                    .arg(why),
-                                QMessageBox::Ok, parent);
+        QCoreApplication::translate("ProgramStart",
+            "The setup wizard could not be started (%1).\n\nTavrel XP starts with its "
+            "shipped default settings. You can run the wizard later.")
+            .arg(why),
+        QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -103,7 +102,7 @@ int RunTavrel(int argc, char **argv)
 
     auto *splash = new TSplash(QUrl::fromLocalFile(mainForm.programDir() + QStringLiteral("/Documentation/Tavrel.html"))
                                    .toString(),
-                               &mainForm);
+        &mainForm);
     splash->ProgressBar()->setRange(0, 16);
     splash->ProgressBar()->setValue(0);
     splash->OKButton()->setVisible(false);

@@ -9,8 +9,7 @@ class SettingsStore;
 // The reopen list: the most recently opened files, newest first, at most 15.
 // Entries built at start are numbered from 1; after any change the whole
 // list is numbered from 0, as the menus have always shown it.
-class RecentFiles
-{
+class RecentFiles {
 public:
     static constexpr int MaxEntries = 15;
 
@@ -34,7 +33,12 @@ public:
     // characters, "..." and their last 31 characters.
     static QString shortPath(const QString &path);
     // Icon by extension: project, BIB, TeX, other.
-    enum class Kind { Project, Bib, TeX, Other };
+    enum class Kind {
+        Project,
+        Bib,
+        TeX,
+        Other
+    };
     static Kind kindOf(const QString &path);
 
 private:

@@ -17,7 +17,7 @@ RecoveryOffer::RecoveryOffer(const QList<RecoveredDocument> &found, QWidget *par
     auto *layout = new QVBoxLayout(this);
     auto *text = new QLabel(tr("Tavrel did not end normally last time. The unsaved text of these documents was "
                                "kept.\nThe checked ones are opened with that text; the others are discarded."),
-                            this);
+        this);
     text->setWordWrap(true);
     layout->addWidget(text);
     list_->setObjectName(QStringLiteral("RecoveredList"));

@@ -11,8 +11,7 @@ class QListWidget;
 // Lists the unsaved texts a program that did not end normally left behind;
 // the checked ones are restored, the others discarded, or all wait for the
 // next start.
-class RecoveryOffer : public QDialog
-{
+class RecoveryOffer : public QDialog {
     Q_OBJECT
 public:
     RecoveryOffer(const QList<RecoveredDocument> &found, QWidget *parent = nullptr);

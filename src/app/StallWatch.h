@@ -9,8 +9,7 @@ class QTimer;
 // every few milliseconds measures the gaps between its ticks. Gaps longer
 // than the threshold go to the debug log, so slow operations on big
 // documents show up where a user (or a benchmark) can see them.
-class StallWatch : public QObject
-{
+class StallWatch : public QObject {
     Q_OBJECT
 public:
     explicit StallWatch(int thresholdMs = 100, QObject *parent = nullptr);

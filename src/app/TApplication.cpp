@@ -19,7 +19,7 @@ QString demangled(const std::type_info &type)
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -29,7 +29,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         ErrorReport::instance().report(receiver, demangled(typeid(error)), QString::fromLocal8Bit(error.what()));
     } catch (...) {
         ErrorReport::instance().report(receiver, tr("Exception"),
-                                       tr("An unknown error occurred."));
+            tr("An unknown error occurred."));
     }
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include "app/CommandRegistry.h"
 #include "app/DocumentStatus.h"
-#include "base/DefaultSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/OutputPane.h"
@@ -15,6 +14,7 @@
 #include "app/UserSymbolToolbar.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
+#include "base/DefaultSettings.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
@@ -29,24 +29,24 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMimeData>
-#include <QSplitter>
-#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QSessionManager>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTabBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 bool TMainForm::FirstTime = true;
@@ -90,8 +90,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // The user's own symbols sit beside the shipped ones, since the program
     // folder is not the user's to write.
     ToolBarUser = new UserSymbolToolbar(this);
-    ToolBarUser->load({ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"),
-                       UserDir + QStringLiteral("/Bitmaps/ToolbarUser")});
+    ToolBarUser->load({ ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"),
+        UserDir + QStringLiteral("/Bitmaps/ToolbarUser") });
     addToolBar(Qt::TopToolBarArea, ToolBarUser);
     tools_->lockDuringRuns();
     connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
@@ -116,7 +116,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         new StallWatch(100, this);
     LogStep(QStringLiteral("MainForm.FormCreate"));
     LogStep(QStringLiteral("  OS Version: ") + QSysInfo::kernelType() + QLatin1Char(' ')
-            + QSysInfo::kernelVersion() + QLatin1Char(' ') + QSysInfo::prettyProductName());
+        + QSysInfo::kernelVersion() + QLatin1Char(' ') + QSysInfo::prettyProductName());
 
     const DefaultSettings::CheckResult defaults = DefaultSettings::check(store, AppPaths::windowsDir());
     if (!defaults.ok) {
@@ -139,10 +139,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     connect(
         qGuiApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager &manager) {
-            struct QtSessionEnd : SessionEnd
-            {
+            struct QtSessionEnd : SessionEnd {
                 QSessionManager &manager;
-                explicit QtSessionEnd(QSessionManager &m) : manager(m) {}
+                explicit QtSessionEnd(QSessionManager &m) : manager(m) { }
                 bool allowsInteraction() override { return manager.allowsInteraction(); }
                 void release() override { manager.release(); }
                 void cancel() override { manager.cancel(); }
@@ -203,7 +202,7 @@ void TMainForm::createStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
-    const int widths[4] = {70, 70, 50, 50};
+    const int widths[4] = { 70, 70, 50, 50 };
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(bar);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel") + QString::number(i));
@@ -264,9 +263,8 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormActivate()
 {
-    LogStep(QStringLiteral("MainForm.FormActivate(FirstTime=") + (FirstTime ? QStringLiteral("True")
-                                                                             : QStringLiteral("False"))
-            + QLatin1Char(')'));
+    LogStep(QStringLiteral("MainForm.FormActivate(FirstTime=") + (FirstTime ? QStringLiteral("True") : QStringLiteral("False"))
+        + QLatin1Char(')'));
     if (!FirstTime)
         return;
     FirstTime = false;
@@ -302,10 +300,8 @@ void TMainForm::FormActivate()
             const QString &argument = arguments_.at(i);
             LogStep(QStringLiteral("  parameters") + QString::number(i + 1) + QStringLiteral(": ") + argument);
             if (QFileInfo(argument).isFile()) {
-                LogStep(QStringLiteral("  register file..."));
-                RegisterFile(argument);
                 LogStep(QStringLiteral("  open file..."));
-                CreateMDIChild(argument);
+                CreateMDIChild(argument); // which registers it
             }
         }
     }
@@ -419,8 +415,8 @@ void TMainForm::writeWindowSettings()
         if (!(*it)->MyFilename().contains(QLatin1String("NONAME")))
             documents.append((*it)->MyFilename());
     settings.write(Settings::OpenFile,
-                   workplace_->projectsToReopen()
-                       + ReopenOrder(documents, [this](const QString &path) { return MainFileOf(path); }));
+        workplace_->projectsToReopen()
+            + ReopenOrder(documents, [this](const QString &path) { return MainFileOf(path); }));
 
     settings.write(Settings::btnWordWrap, wordWrap());
     settings.write(Settings::AutoSpell, autoSpell_);
@@ -461,11 +457,18 @@ bool TMainForm::takeHandOver(const QString &text)
 {
     if (!ForwardedCommandLine::titleTakesHandOver(windowTitle()))
         return false;
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
-    InverseSearch(text);
+    // The second start is answered at once; what the request asks for
+    // (which may ask the user) follows.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+            InverseSearch(text);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -34,8 +34,7 @@ class WorkplacePane;
 
 // What closing for a session end needs of the session manager
 // (QSessionManager); tests stand in for it.
-class SessionEnd
-{
+class SessionEnd {
 public:
     virtual ~SessionEnd() = default;
     // Whether the user may be asked now.
@@ -48,8 +47,7 @@ public:
 
 // The main window: creates and coordinates the panes, menus and dialogs,
 // runs the start and close sequences and takes hand-overs from later starts.
-class TMainForm : public QMainWindow, public DocumentHost
-{
+class TMainForm : public QMainWindow, public DocumentHost {
     Q_OBJECT
 public:
     // arguments: the program's command-line arguments (files to open).

@@ -29,7 +29,7 @@ QPixmap splashPicture()
     QFont tagline(QStringLiteral("Sans"), 11);
     p.setFont(tagline);
     p.drawText(QRect(26, 84, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               TSplash::tr("The editor and shell for TeX and LaTeX"));
+        TSplash::tr("The editor and shell for TeX and LaTeX"));
     p.setPen(QPen(QColor(255, 255, 255, 90), 2));
     p.drawText(QRect(180, 110, 226, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\\begin{document}"));
     return picture;

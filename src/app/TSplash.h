@@ -9,8 +9,7 @@ class QPushButton;
 
 // The splash window shown while the program starts; afterwards it serves
 // as the About box (progress bar hidden, OK button shown).
-class TSplash : public QDialog
-{
+class TSplash : public QDialog {
     Q_OBJECT
 public:
     // homePage: what the link text opens.

@@ -13,38 +13,38 @@ QStringList TTipDialog::tips()
 {
     return {
         tr("Welcome to Tavrel XP!\n\nThis window shows useful tips and hints to get the most "
-                       "out of Tavrel XP. The manual opens from Help > Documentation."),
+           "out of Tavrel XP. The manual opens from Help > Documentation."),
         tr("Tavrel XP understands two command-line arguments for the inverse search of DVI and "
-                       "PDF viewers, which jumps from the viewer to the corresponding line of the TeX "
-                       "source: Tavrel -f FILE -l LINE. Configure your viewer (for example xdvi or "
-                       "zathura) to call it; the manual (Help > Documentation) shows how."),
+           "PDF viewers, which jumps from the viewer to the corresponding line of the TeX "
+           "source: Tavrel -f FILE -l LINE. Configure your viewer (for example xdvi or "
+           "zathura) to call it; the manual (Help > Documentation) shows how."),
         tr("If you don't like the colors of the syntax highlighting you can change them in the "
-                       "options (->View->Options)."),
+           "options (->View->Options)."),
         tr("To open files you can open them from within Tavrel XP, doubleclick them in the "
-                       "explorer or drag&drop them from the explorer onto the Tavrel XP window."),
+           "explorer or drag&drop them from the explorer onto the Tavrel XP window."),
         tr("You can create templates for frequently used document types. Simply create your "
-                       "document and then choose ->File->Save As Template. To create a new document based "
-                       "on the template use ->File->New."),
+           "document and then choose ->File->Save As Template. To create a new document based "
+           "on the template use ->File->New."),
         tr("If you can't remember a TeX command simply type the first character(s), press "
-                       "<Ctrl>+<Space> and choose from a list of all standard TeX commands."),
+           "<Ctrl>+<Space> and choose from a list of all standard TeX commands."),
         tr("If you begin a new environment with '\\begin{environment}' you can insert the "
-                       "corresponding '\\end{environment}' by simply pressing <Ctrl>+<Space>."),
+           "corresponding '\\end{environment}' by simply pressing <Ctrl>+<Space>."),
         tr("Add 'Keywords.dct' as an additional main dictionary in the spelling options, and "
-                       "the spelling checker stops reporting LaTeX commands as misspelled words."),
+           "the spelling checker stops reporting LaTeX commands as misspelled words."),
         tr("You can insert citations in your text by pressing <Shift>+<Esc>. You can chose a "
-                       "citation key from a list. The list contains the cite keys from all currently open "
-                       "BIB files."),
+           "citation key from a list. The list contains the cite keys from all currently open "
+           "BIB files."),
         tr("You can use your own bitmaps for the TeX and Makro buttons. Simply place the desired "
-                       "16x16 bitmap in the BITMAPS directory."),
+           "16x16 bitmap in the BITMAPS directory."),
         tr("Newer versions of Tavrel XP, further dictionaries, tools and plug-ins come with "
-                       "your distribution's packages; the manual (Help > Documentation) lists what is "
-                       "available."),
+           "your distribution's packages; the manual (Help > Documentation) lists what is "
+           "available."),
         tr("If you are missing some feature in Tavrel XP you can implement it on your own using "
-                       "VBScript and the Tavrel XP Makros. With the full power of VBScript you can do almost "
-                       "everything."),
+           "VBScript and the Tavrel XP Makros. With the full power of VBScript you can do almost "
+           "everything."),
         tr("You can make your own toolbar of TeX symbols: place a 12x12 pixel bitmap in "
-                       "\"..\\Bitmaps\\ToolbarUser\" and name it after the TeX command (for example "
-                       "\"euro.bmp\" for \"\\euro\"); it becomes a button of the User toolbar."),
+           "\"..\\Bitmaps\\ToolbarUser\" and name it after the TeX command (for example "
+           "\"euro.bmp\" for \"\\euro\"); it becomes a button of the User toolbar."),
     };
 }
 

@@ -9,8 +9,7 @@ class SettingsBatch;
 class SettingsValues;
 
 // The tips dialog: one tip at a time, with a flag to show it at start.
-class TTipDialog : public QDialog
-{
+class TTipDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TTipDialog(QWidget *parent = nullptr);

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 namespace {
-enum { IgnoreResult = 10, RestartResult, ExitResult };
+enum { IgnoreResult = 10,
+    RestartResult,
+    ExitResult };
 }
 
 TfrmExtendedError::TfrmExtendedError(const QString &message, const QString &fileLine, QWidget *parent)
@@ -35,11 +37,11 @@ TfrmExtendedError::TfrmExtendedError(const QString &message, const QString &file
     };
     btnIgnore = makeButton("btnIgnore", tr("&Ignore"), tr("Ignore Error and continue."));
     btnRestart = makeButton("btnRestart", tr("&Restart App"),
-                            tr("Restart Tavrel 2000. Try to safe work first."));
+        tr("Restart Tavrel 2000. Try to safe work first."));
     btnExit = makeButton("btnExit", tr("&Exit App"),
-                         tr("Exit Tavrel 2000. Try to safe work first."));
+        tr("Exit Tavrel 2000. Try to safe work first."));
     btnCopyClip = makeButton("btnCopyClip", tr("&Copy to clipboard"),
-                             tr("Copies the error details to the clipboard."));
+        tr("Copies the error details to the clipboard."));
     btnIgnore->setDefault(true);
 
     editLog = new QLineEdit(fileLine, this);
@@ -52,7 +54,7 @@ TfrmExtendedError::TfrmExtendedError(const QString &message, const QString &file
     connect(btnCopyClip, &QPushButton::clicked, this, &TfrmExtendedError::btnCopyClipClick);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnIgnore, btnRestart, btnExit, btnCopyClip})
+    for (QPushButton *b : { btnIgnore, btnRestart, btnExit, btnCopyClip })
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(labelError);

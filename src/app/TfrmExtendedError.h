@@ -9,8 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 // The dialog of the unhandled-error report.
-class TfrmExtendedError : public QDialog
-{
+class TfrmExtendedError : public QDialog {
     Q_OBJECT
 public:
     TfrmExtendedError(const QString &message, const QString &fileLine, QWidget *parent = nullptr);

@@ -45,7 +45,7 @@ TfrmURLError::TfrmURLError(QWidget *parent) : QDialog(parent)
 }
 
 void TfrmURLError::setHint(const QString &text, const QString &linkCaption, const QString &linkTarget,
-                           const Setting<bool> &suppressSetting)
+    const Setting<bool> &suppressSetting)
 {
     Memo1->setPlainText(text);
     Label1->setText(QStringLiteral("<a href=\"%1\" style=\"color:blue\">%2</a>")

@@ -59,8 +59,8 @@ void ToolRunController::lockDuringRuns()
 {
     // The output pane's text stays usable, so that input can be typed.
     OutputPane *pane = form_->outputPane();
-    QList<QWidget *> widgets = {form_->menuBar(), form_->workplacePane(), form_->documentArea(),
-                                form_->documentTabs(), pane->TabSet1(), pane->Button1()};
+    QList<QWidget *> widgets = { form_->menuBar(), form_->workplacePane(), form_->documentArea(),
+        form_->documentTabs(), pane->TabSet1(), pane->Button1() };
     const QList<QToolBar *> toolbars = form_->findChildren<QToolBar *>();
     for (QToolBar *toolbar : toolbars)
         widgets.append(toolbar);

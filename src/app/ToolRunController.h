@@ -19,8 +19,7 @@ struct RunOutcome;
 // commands know a tool is running and the rest of the window is locked,
 // forwards what is typed into the output pane, and scans the log when the
 // program has ended.
-class ToolRunController : public QObject
-{
+class ToolRunController : public QObject {
     Q_OBJECT
 public:
     ToolRunController(TMainForm *form, QMenu *mnuTeX, ErrorListController *errorList);

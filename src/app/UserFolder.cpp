@@ -7,21 +7,20 @@
 
 namespace {
 
-struct ShippedFile
-{
-    const char *folder;  // below the program and the user folder, or ""
-    const char *name;    // file name to copy
+struct ShippedFile {
+    const char *folder; // below the program and the user folder, or ""
+    const char *name; // file name to copy
     const char *logName; // how the log line names it
 };
 
 const ShippedFile shippedFiles[] = {
-    {"TEMPLATE", "Demo.tex", "Demo.tex"},
-    {"MAKROS", "GLOBAL.TVM", "GLOBAL.TVM"},
-    {"MAKROS", "SCRIPT_EXAMPLES.TVM", "SCRIPT_EXAMPLES.TVM"},
-    {"MAKROS", "WSCRIPT_DEMO.TVM", "WSCRIPT_DEMO.TVM"},
-    {"", "Struct.txt", "Struct.txt"},
-    {"", "SCuts.txt", "SCuts.txt"},
-    {"", "KEYWORDS.TXT", "Keywords.txt"},
+    { "TEMPLATE", "Demo.tex", "Demo.tex" },
+    { "MAKROS", "GLOBAL.TVM", "GLOBAL.TVM" },
+    { "MAKROS", "SCRIPT_EXAMPLES.TVM", "SCRIPT_EXAMPLES.TVM" },
+    { "MAKROS", "WSCRIPT_DEMO.TVM", "WSCRIPT_DEMO.TVM" },
+    { "", "Struct.txt", "Struct.txt" },
+    { "", "SCuts.txt", "SCuts.txt" },
+    { "", "KEYWORDS.TXT", "Keywords.txt" },
 };
 
 QString below(const QString &base, const char *folder)
@@ -42,11 +41,11 @@ void PrepareUserDir(const QString &programDir, const QString &userDir)
         const QString target = to + QLatin1Char('/') + QLatin1String(f.name);
         // QFile::copy never overwrites, which is the rule for the user's copies.
         const bool copied = !QFile::exists(target)
-                            && QFile::copy(from + QLatin1Char('/') + QLatin1String(f.name), target);
+            && QFile::copy(from + QLatin1Char('/') + QLatin1String(f.name), target);
         if (copied)
             QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
         LogStep(QStringLiteral("  Copying ") + QLatin1String(f.logName) + QStringLiteral(" from ") + from
-                + QStringLiteral(" to ") + to + QStringLiteral(". Returns ")
-                + (copied ? QStringLiteral("True") : QStringLiteral("False")));
+            + QStringLiteral(" to ") + to + QStringLiteral(". Returns ")
+            + (copied ? QStringLiteral("True") : QStringLiteral("False")));
     }
 }

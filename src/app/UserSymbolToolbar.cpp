@@ -36,7 +36,7 @@ void UserSymbolToolbar::load(const QStringList &folders)
 {
     QMap<QString, QString> files; // hint -> path, in name order
     for (const QString &folder : folders) {
-        const QStringList names = QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+        const QStringList names = QDir(folder).entryList({ QStringLiteral("*.bmp") }, QDir::Files, QDir::Name);
         for (const QString &name : names)
             files.insert(hintFor(name), folder + QLatin1Char('/') + name);
     }
@@ -48,7 +48,7 @@ void UserSymbolToolbar::load(const QStringList &folders)
         image = image.copy(0, 0, symbolSize, symbolSize).convertToFormat(QImage::Format_RGB32);
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0))));
-        symbols.append({it.key(), pixmap});
+        symbols.append({ it.key(), pixmap });
     }
     const int wrap = wrapIndex(int(symbols.size()));
     for (int i = 0; i < symbols.size(); ++i) {

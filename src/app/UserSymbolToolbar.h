@@ -7,8 +7,7 @@ class QGridLayout;
 // The user's own toolbar of TeX symbols: every 12x12 bitmap in the folder
 // becomes a button whose hint is "\" + the file's base name in lower case;
 // the buttons form two rows.
-class UserSymbolToolbar : public QToolBar
-{
+class UserSymbolToolbar : public QToolBar {
     Q_OBJECT
 public:
     explicit UserSymbolToolbar(QWidget *parent = nullptr);

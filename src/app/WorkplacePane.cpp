@@ -32,8 +32,8 @@ WorkplacePane::WorkplacePane(QSplitter *splitter, QWidget *overlayHost)
     TimerStatusPanel->setInterval(500);
     connect(TimerStatusPanel, &QTimer::timeout, this, &WorkplacePane::timerTick);
 
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(header),
-                       static_cast<QWidget *>(tree_), tree_->viewport()})
+    for (QWidget *w : { static_cast<QWidget *>(this), static_cast<QWidget *>(header),
+             static_cast<QWidget *>(tree_), tree_->viewport() })
         w->installEventFilter(this);
     setMouseTracking(true);
     tree_->setMouseTracking(true);

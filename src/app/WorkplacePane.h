@@ -12,8 +12,7 @@ class WorkplaceTreeView;
 // The workplace pane on the left: the header "Project Manager" above the
 // workplace tree. It remembers its width and can hide itself at the left
 // border (auto-hide), showing again while the mouse is over it.
-class WorkplacePane : public QWidget
-{
+class WorkplacePane : public QWidget {
     Q_OBJECT
 public:
     // splitter: the splitter between the pane and the document area, in

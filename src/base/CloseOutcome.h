@@ -5,8 +5,8 @@
 // for projects (Workplace::CloseProject); every operation that closes more
 // than one stops at the first that did not close.
 enum class CloseOutcome {
-    Closed,     // closed: saved, discarded ("No") or not modified
-    Kept,       // the user chose Cancel: the window stays
+    Closed, // closed: saved, discarded ("No") or not modified
+    Kept, // the user chose Cancel: the window stays
     SaveFailed, // the user chose Yes and the save failed (the failure was
                 // reported): the window stays with its text and changes
 };
@@ -15,5 +15,5 @@ enum class CloseOutcome {
 enum class SaveOutcome {
     Saved,
     Declined, // the user cancelled a file choice or declined to overwrite
-    Failed,   // writing failed; the failure was reported
+    Failed, // writing failed; the failure was reported
 };

@@ -4,7 +4,12 @@
 // value: every command's enabled state is a function of it alone, so no
 // part of the program switches another part's commands.
 
-enum class DocumentKind { None, TeX, OtherText, Bib };
+enum class DocumentKind {
+    None,
+    TeX,
+    OtherText,
+    Bib
+};
 
 // The workplace tree's selected node.
 enum class TreeNodeKind {

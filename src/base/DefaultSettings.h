@@ -14,7 +14,12 @@ inline constexpr char SeedFileName[] = "TVRL_Default.REG";
 inline constexpr char ShippedFileName[] = "TVRL_DEFAULTS.REG";
 
 // Error numbers of a failed import, as the start's error box shows them.
-enum ImportError { NoError = 0, FileNotFound = 2, AccessDenied = 5, BadFormat = 11 };
+enum ImportError {
+    NoError = 0,
+    FileNotFound = 2,
+    AccessDenied = 5,
+    BadFormat = 11
+};
 
 // Reads a .REG file into the store. Values of other kinds are
 // skipped with a debug-log line.
@@ -23,8 +28,7 @@ ImportError importFile(const SettingsStore &store, const QString &fileName);
 // Writes the store's values as a .REG file (through QSaveFile).
 bool exportFile(const SettingsStore &store, const QString &fileName);
 
-struct CheckResult
-{
+struct CheckResult {
     bool ok = true;
     QString message; // the error box text when !ok; the program then ends
 };

@@ -6,8 +6,7 @@ class SettingsStore;
 
 // The options other parts of the program read, with their defaults in one
 // place. The options dialog edits this object; everything else reads it.
-struct Options
-{
+struct Options {
     bool useBibEdit = Settings::UseBIBEdit.defaultValue; // .bib files open in the BIB window
     bool scanStructure = Settings::ScanStructure.defaultValue; // outline rebuilt on load and save
     bool autoSave = Settings::AutoSave.defaultValue;

@@ -9,10 +9,9 @@
 // reader gets when it is missing. Every value is stored as text: integers
 // in decimal, booleans "1" and "0" (see SettingText).
 template <typename T>
-struct Setting
-{
+struct Setting {
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, bool> || std::is_same_v<T, QString>,
-                  "the store keeps integers, booleans and strings");
+        "the store keeps integers, booleans and strings");
     QString key;
     T defaultValue;
 };
@@ -21,8 +20,7 @@ struct Setting
 // from 1). It ends at the first missing or empty value and is written with
 // one empty value after its last entry, so a shorter list hides the tail of
 // a longer old one.
-struct ListSetting
-{
+struct ListSetting {
     QString key;
     QString keyAt(int number) const { return key + QString::number(number); }
 };
@@ -30,11 +28,10 @@ struct ListSetting
 // A value kept once for every entry of a numbered list (Key1, Key2, ...),
 // each with the same default.
 template <typename T>
-struct NumberedSetting
-{
+struct NumberedSetting {
     QString key;
     T defaultValue;
-    Setting<T> at(int number) const { return {key + QString::number(number), defaultValue}; }
+    Setting<T> at(int number) const { return { key + QString::number(number), defaultValue }; }
 };
 
 // The text encoding of the store and its reading rules.

@@ -8,55 +8,55 @@
 namespace Settings {
 
 // Start and the main window.
-inline const Setting<bool> StartFirstTime{"StartFirstTime", true}; // cleared by the setup wizard
+inline const Setting<bool> StartFirstTime { "StartFirstTime", true }; // cleared by the setup wizard
 // The program folder. Its default, the folder of the running program, is
 // known only at run time and given by the reader.
-inline const Setting<QString> Path{"Path", QString()};
-inline const Setting<int> versionnumber{"versionnumber", 0}; // written at every start, never read
-inline const Setting<bool> debug{"debug", false};
-inline const Setting<int> Left{"Left", 0};
-inline const Setting<int> Top{"Top", 0};
-inline const Setting<int> Width{"Width", 640};
-inline const Setting<int> Height{"Height", 480};
-inline const Setting<bool> Maximized{"Maximized", false};
-inline const Setting<int> ProjectPaneWidth{"ProjectPaneWidth", 150};
-inline const Setting<int> LogPanelHeight{"LogPanelHeight", 150};
-inline const Setting<bool> AutoSpell{"AutoSpell", true};
-inline const Setting<bool> btnWordWrap{"btnWordWrap", true};
-inline const Setting<bool> ShowStructure{"ShowStructure", true};
-inline const Setting<bool> AutoHideStructure{"AutoHideStructure", false};
-inline const Setting<bool> ShowTips{"ShowTips", true};
+inline const Setting<QString> Path { "Path", QString() };
+inline const Setting<int> versionnumber { "versionnumber", 0 }; // written at every start, never read
+inline const Setting<bool> debug { "debug", false };
+inline const Setting<int> Left { "Left", 0 };
+inline const Setting<int> Top { "Top", 0 };
+inline const Setting<int> Width { "Width", 640 };
+inline const Setting<int> Height { "Height", 480 };
+inline const Setting<bool> Maximized { "Maximized", false };
+inline const Setting<int> ProjectPaneWidth { "ProjectPaneWidth", 150 };
+inline const Setting<int> LogPanelHeight { "LogPanelHeight", 150 };
+inline const Setting<bool> AutoSpell { "AutoSpell", true };
+inline const Setting<bool> btnWordWrap { "btnWordWrap", true };
+inline const Setting<bool> ShowStructure { "ShowStructure", true };
+inline const Setting<bool> AutoHideStructure { "AutoHideStructure", false };
+inline const Setting<bool> ShowTips { "ShowTips", true };
 // The folder of the Open and Save dialogs; its default is the program
 // folder, given by the reader.
-inline const Setting<QString> LastDir{"LastDir", QString()};
+inline const Setting<QString> LastDir { "LastDir", QString() };
 // Captions on the buttons of the main, TeX and macro toolbars.
-inline const Setting<bool> checkMain{"checkMain", false};
-inline const Setting<bool> checkTex{"checkTex", true};
-inline const Setting<bool> checkMakros{"checkMakros", true};
-inline const Setting<int> style{"style", 0}; // toolbar style
-inline const ListSetting Quickload{"Quickload"}; // the reopen list, most recent first
-inline const ListSetting OpenFile{"OpenFile"}; // projects and documents open at the last exit
+inline const Setting<bool> checkMain { "checkMain", false };
+inline const Setting<bool> checkTex { "checkTex", true };
+inline const Setting<bool> checkMakros { "checkMakros", true };
+inline const Setting<int> style { "style", 0 }; // toolbar style
+inline const ListSetting Quickload { "Quickload" }; // the reopen list, most recent first
+inline const ListSetting OpenFile { "OpenFile" }; // projects and documents open at the last exit
 // "Never show this hint again" of the hints about missing components.
-inline const Setting<bool> ScriptingEngineInstalled{"ScriptingEngineInstalled", false};
-inline const Setting<bool> ScriptingControlInstalled{"ScriptingControlInstalled", false};
-inline const Setting<bool> ScriptingDebuggerInstalled{"ScriptingDebuggerInstalled", false};
+inline const Setting<bool> ScriptingEngineInstalled { "ScriptingEngineInstalled", false };
+inline const Setting<bool> ScriptingControlInstalled { "ScriptingControlInstalled", false };
+inline const Setting<bool> ScriptingDebuggerInstalled { "ScriptingDebuggerInstalled", false };
 
 // Options.
-inline const Setting<bool> UseBIBEdit{"UseBIBEdit", true};
-inline const Setting<bool> ScanStructure{"ScanStructure", true};
-inline const Setting<bool> AutoSave{"AutoSave", false};
-inline const Setting<int> AutoSaveInterval{"AutoSaveInterval", 5}; // minutes, 1 to 60
-inline const Setting<bool> Backups{"Backups", true};
-inline const Setting<bool> Reopen{"Reopen", true};
+inline const Setting<bool> UseBIBEdit { "UseBIBEdit", true };
+inline const Setting<bool> ScanStructure { "ScanStructure", true };
+inline const Setting<bool> AutoSave { "AutoSave", false };
+inline const Setting<int> AutoSaveInterval { "AutoSaveInterval", 5 }; // minutes, 1 to 60
+inline const Setting<bool> Backups { "Backups", true };
+inline const Setting<bool> Reopen { "Reopen", true };
 
 // The TeX program list: entry i is TeXProgsName<i> with its other values
 // of the same number; the list ends at the first empty name.
-inline const ListSetting TeXProgsName{"TeXProgsName"};
-inline const NumberedSetting<QString> TeXProgsCommand{"TeXProgsCommand", QString()};
-inline const NumberedSetting<QString> TeXProgsCut{"TeXProgsCut", QStringLiteral(" ")};
-inline const NumberedSetting<int> TeXProgsIcon{"TeXProgsIcon", 0};
-inline const NumberedSetting<bool> TeXProgsASave{"TeXProgsASave", false};
-inline const NumberedSetting<QString> TeXProgsID{"TeXProgsID", QString()};
-inline const NumberedSetting<bool> TeXProgsButton{"TeXProgsButton", true}; // read, never written
+inline const ListSetting TeXProgsName { "TeXProgsName" };
+inline const NumberedSetting<QString> TeXProgsCommand { "TeXProgsCommand", QString() };
+inline const NumberedSetting<QString> TeXProgsCut { "TeXProgsCut", QStringLiteral(" ") };
+inline const NumberedSetting<int> TeXProgsIcon { "TeXProgsIcon", 0 };
+inline const NumberedSetting<bool> TeXProgsASave { "TeXProgsASave", false };
+inline const NumberedSetting<QString> TeXProgsID { "TeXProgsID", QString() };
+inline const NumberedSetting<bool> TeXProgsButton { "TeXProgsButton", true }; // read, never written
 
 } // namespace Settings

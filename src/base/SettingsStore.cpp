@@ -10,11 +10,10 @@ namespace {
 
 const QString section = QStringLiteral("Tavrel2000");
 
-std::atomic<int> operations{0};
+std::atomic<int> operations { 0 };
 
 // One operation on the store: opens the section and syncs when done.
-class Session
-{
+class Session {
 public:
     explicit Session(const QString &fileName) : settings_(fileName, QSettings::IniFormat)
     {
@@ -75,8 +74,8 @@ std::optional<QString> SettingsValues::text(const QString &key) const
 void SettingsBatch::write(const ListSetting &list, const QStringList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        values_.append({list.keyAt(i + 1), values.at(i)});
-    values_.append({list.keyAt(int(values.size()) + 1), QString()});
+        values_.append({ list.keyAt(i + 1), values.at(i) });
+    values_.append({ list.keyAt(int(values.size()) + 1), QString() });
 }
 
 SettingsStore::SettingsStore(QString fileName)
@@ -137,7 +136,7 @@ QList<QPair<QString, QString>> SettingsStore::allValues() const
     QList<QPair<QString, QString>> values;
     const QStringList keys = s->childKeys();
     for (const QString &key : keys)
-        values.append({key, asText(s->value(key))});
+        values.append({ key, asText(s->value(key)) });
     return values;
 }
 

@@ -13,8 +13,7 @@
 // The typed reads of one value, the same for the store and for values read
 // from it at once: Source::text(key) gives the key's stored text, or none.
 template <typename Source>
-class TypedReads
-{
+class TypedReads {
 public:
     template <typename T>
     T read(const Setting<T> &setting) const
@@ -32,8 +31,7 @@ public:
 // Values read from the store in one operation, for a reader that needs
 // several of them at once (the window state at start, the options, the
 // program list). The reading rules are the store's.
-class SettingsValues : public TypedReads<SettingsValues>
-{
+class SettingsValues : public TypedReads<SettingsValues> {
 public:
     using TypedReads::read;
     QStringList read(const ListSetting &list) const;
@@ -48,13 +46,12 @@ private:
 
 // Values to be written to the store in one operation (the window state at
 // close), in the store's encoding.
-class SettingsBatch
-{
+class SettingsBatch {
 public:
     template <typename T>
     void write(const Setting<T> &setting, const std::type_identity_t<T> &value)
     {
-        values_.append({setting.key, SettingText::encode(value)});
+        values_.append({ setting.key, SettingText::encode(value) });
     }
     void write(const ListSetting &list, const QStringList &values);
 
@@ -68,8 +65,7 @@ private:
 // of an INI file, declared with their types and defaults in Settings.h. Every operation
 // opens the store anew and syncs it at its end, so nothing is cached and
 // the last writer wins.
-class SettingsStore : public TypedReads<SettingsStore>
-{
+class SettingsStore : public TypedReads<SettingsStore> {
 public:
     // The file defaults to AppPaths::settingsFile().
     explicit SettingsStore(QString fileName = QString());

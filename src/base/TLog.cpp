@@ -21,7 +21,7 @@ QString TLog::formatLine(const QString &message, const QDateTime &when, bool tim
         QString timeFormat = locale.timeFormat(QLocale::LongFormat);
         timeFormat.remove(QLatin1Char('t')).replace(QStringLiteral("  "), QStringLiteral(" "));
         stamp = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                + locale.toString(when.time(), timeFormat.trimmed());
+            + locale.toString(when.time(), timeFormat.trimmed());
     }
     return QLatin1Char('[') + stamp + QStringLiteral("] ") + message;
 }
@@ -29,7 +29,7 @@ QString TLog::formatLine(const QString &message, const QDateTime &when, bool tim
 QString TLog::failureText(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("Fehler beim Zugriff auf Datei \"") + fileName + QStringLiteral("\n\rMessage: ")
-           + reason;
+        + reason;
 }
 
 void TLog::Add(const QString &message, bool debugOnly)

@@ -8,8 +8,7 @@
 // The debug log: one text file that receives a line for every step of
 // interest while the debug switch is on, and a line for every caught file
 // error in any case. The file is opened and closed for every line.
-class TLog
-{
+class TLog {
 public:
     // Shown when a line cannot be written; the program goes on.
     using FailureHandler = std::function<void(const QString &message)>;

@@ -147,7 +147,11 @@ TBibEncoding DetectBibEncoding(QIODevice &device)
             if (b < 0x80)
                 break;
             if (b >= 0xC0) {
-                tail = (b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2) > k ? k : 0;
+                tail = (b >= 0xF0 ? 4 : b >= 0xE0 ? 3
+                                                  : 2)
+                        > k
+                    ? k
+                    : 0;
                 break;
             }
         }

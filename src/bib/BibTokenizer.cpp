@@ -67,7 +67,8 @@ qsizetype incompleteTail(const char *buf, qsizetype size)
         if (b < 0x80)
             return 0;
         if (b >= 0xC0) {
-            const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3
+                                                             : 2;
             return need > k ? k : 0;
         }
     }
@@ -298,7 +299,9 @@ TToken TBibTokenizer::Next()
     // so a double quote within braces does not end a quoted value.
     ++pos_;
     token.Delimiter = char(c);
-    readUntil(c == '"' ? StopQuote : c == '(' ? StopParen : StopBrace, &token.Text, true);
+    readUntil(c == '"' ? StopQuote : c == '(' ? StopParen
+                                              : StopBrace,
+        &token.Text, true);
     if (!atEnd())
         ++pos_;
     return token;

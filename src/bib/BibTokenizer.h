@@ -18,7 +18,12 @@ enum class TBibEncoding {
 // its opening delimiter in Delimiter and the text between the delimiters in
 // Text; a bare word or the concatenation operator " # " has Delimiter 0.
 struct TToken {
-    enum Kind { ValuePart = 0, EntryType = 1, Name = 2, EndOfInput = 3 };
+    enum Kind {
+        ValuePart = 0,
+        EntryType = 1,
+        Name = 2,
+        EndOfInput = 3
+    };
 
     int Kind = EndOfInput;
     QString Text;
@@ -32,7 +37,11 @@ struct TToken {
 // which never split a character.
 class TBibTokenizer {
 public:
-    enum State { ExpectName = 0, ExpectValue = 1, BetweenEntries = 2 };
+    enum State {
+        ExpectName = 0,
+        ExpectValue = 1,
+        BetweenEntries = 2
+    };
 
     // Reads from device in chunks of chunkSize bytes.
     TBibTokenizer(QIODevice *device, TBibEncoding encoding, qsizetype chunkSize = 65536);

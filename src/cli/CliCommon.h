@@ -10,7 +10,11 @@
 // input file, and writing UTF-8 output.
 namespace Cli {
 
-enum ExitStatus { Success = 0, UsageError = 1, InputError = 2 };
+enum ExitStatus {
+    Success = 0,
+    UsageError = 1,
+    InputError = 2
+};
 
 // Prints "tavrel-cli: " + message to stderr and returns UsageError.
 int usageError(const QString &message);

@@ -54,8 +54,8 @@ const char *escapeBlock(char *&o, const char *p, int valid, __m128i &seen)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     seen = _mm_or_si128(seen, v);
     const __m128i special
-            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                           _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v));
+        = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+            _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
     unsigned mask = unsigned(_mm_movemask_epi8(special));
     if (valid < 16)

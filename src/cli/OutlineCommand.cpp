@@ -25,9 +25,9 @@ void writeEntry(const StructureEntry &entry)
     static std::string line;
     line.clear();
     line += "{\"kind\":\"";
-    line += entry.kind == StructureEntry::Kind::Root      ? "root"
-            : entry.kind == StructureEntry::Kind::Section ? "section"
-                                                          : "file";
+    line += entry.kind == StructureEntry::Kind::Root  ? "root"
+        : entry.kind == StructureEntry::Kind::Section ? "section"
+                                                      : "file";
     line += "\",\"caption\":";
     JsonString::append(line, entry.caption);
     line += ",\"level\":";
@@ -52,7 +52,9 @@ qsizetype incompleteTail(const char *data, qsizetype size)
             return 0;
         if (byte < 0xC0)
             continue; // a continuation byte: look further back for its start
-        const qsizetype length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : byte < 0xF8 ? 4 : 1;
+        const qsizetype length = byte < 0xE0 ? 2 : byte < 0xF0 ? 3
+            : byte < 0xF8                                      ? 4
+                                                               : 1;
         return size - i < length ? size - i : 0;
     }
     return 0;
@@ -79,8 +81,8 @@ bool scanFile(QFile &file, StructureScanner &scanner, QString &why)
         const qsizetype size = kept + qsizetype(got);
         const qsizetype tail = got == 0 ? 0 : incompleteTail(bytes.constData(), size);
         QStringDecoder decoder(QStringConverter::Utf8,
-                               first ? QStringConverter::Flag::Stateless
-                                     : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            first ? QStringConverter::Flag::Stateless
+                  : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         first = first && size == tail; // the mark counts only before any text
         const QChar *end = decoder.appendToBuffer(text.data(), QByteArrayView(bytes.constData(), size - tail));
         const QStringView piece(text.constData(), end - text.constData());
@@ -108,7 +110,7 @@ int runOutline(const QStringList &arguments)
             commandsPath = arguments[i];
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             return Cli::usageError(QStringLiteral("unknown option \"") + argument + QStringLiteral("\"; ")
-                                   + QLatin1String(usage));
+                + QLatin1String(usage));
         } else if (input.isEmpty()) {
             input = argument;
         } else {

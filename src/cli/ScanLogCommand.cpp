@@ -37,8 +37,7 @@ namespace {
 
 // Writes the entries as QJsonDocument's compact form would (keys in its
 // order, the same escapes), straight from the log's bytes.
-class JsonLinesWriter
-{
+class JsonLinesWriter {
 public:
     JsonLinesWriter()
         : buffer_(FlushSize * 2)
@@ -57,7 +56,7 @@ public:
     {
         const std::string_view type = typeJson_[size_t(category)];
         const size_t worst = fileJson_.size() + pathJson_.size() + type.size()
-                + JsonString::room(size_t(lineText.size())) + JsonString::room(size_t(text.size())) + 64;
+            + JsonString::room(size_t(lineText.size())) + JsonString::room(size_t(text.size())) + 64;
         if (used_ + worst > buffer_.size()) {
             flush();
             if (worst > buffer_.size())
@@ -131,13 +130,10 @@ private:
 // At most MaxQueued batches wait, so memory stays bounded, and written
 // batches come back to be filled again (a fresh one each time would cost
 // page faults).
-class EntryBatches
-{
+class EntryBatches {
 public:
-    struct Batch
-    {
-        struct Entry
-        {
+    struct Batch {
+        struct Entry {
             // Lengths of the parts, in this order in bytes; file and path
             // only when newFile.
             qsizetype file, path, lineText, text;
@@ -167,7 +163,7 @@ public:
         }
         Batch &batch = filling_;
         const size_t need = size_t(entry.lineText.size() + entry.text.size())
-                + (newFile ? size_t(entry.file.size() + entry.path.size()) : 0);
+            + (newFile ? size_t(entry.file.size() + entry.path.size()) : 0);
         if (batch.used + need > batch.bytes.size())
             batch.bytes.resize(std::max(batch.used + need, BatchBytes + 4096));
         char *o = batch.bytes.data() + batch.used;
@@ -183,7 +179,7 @@ public:
         put(entry.text);
         batch.used = size_t(o - batch.bytes.data());
         batch.entries.push_back({ newFile ? entry.file.size() : 0, newFile ? entry.path.size() : 0, entry.lineText.size(),
-                                  entry.text.size(), newFile, entry.lineInText, entry.category });
+            entry.text.size(), newFile, entry.lineInText, entry.category });
         if (batch.used >= BatchBytes)
             send();
     }
@@ -299,8 +295,8 @@ int runScanLog(const QStringList &arguments)
     LogScanner scanner;
     // The entries are classified on the writing thread.
     const bool read = scanner.scan(file, LogScanner::FindingSink([&batches](const LogFinding &entry) {
-                                       batches.add(entry);
-                                   }));
+        batches.add(entry);
+    }));
     batches.finish();
     writing.join();
     std::fflush(stdout);

@@ -8,21 +8,20 @@
 
 namespace {
 
-struct Subcommand
-{
+struct Subcommand {
     const char *name;
     int (*run)(const QStringList &arguments);
     const char *usage;
 };
 
 const Subcommand subcommands[] = {
-    {"scan-log", runScanLog, "scan-log FILE.log            entries of a LaTeX or BibTeX log, as JSON lines"},
-    {"bib-read", runBibRead, "bib-read FILE.bib            entries of a BibTeX database, as JSON lines"},
-    {"bib-write", runBibWrite, "bib-write FILE.bib [-o OUT]  the database as the BIB window saves it"},
-    {"outline", runOutline, "outline FILE.tex [--commands FILE]  sections and included files, as JSON lines"},
-    {"table-write", runTableWrite, "table-write MODEL.json       the LaTeX text of a table model"},
-    {"table-read", runTableRead, "table-read FILE              the table model of a generated LaTeX table, as JSON"},
-    {"run-script", runRunScript, "run-script FILE.vbs [ARG ...]  runs a VBScript file (WScript.Echo prints)"},
+    { "scan-log", runScanLog, "scan-log FILE.log            entries of a LaTeX or BibTeX log, as JSON lines" },
+    { "bib-read", runBibRead, "bib-read FILE.bib            entries of a BibTeX database, as JSON lines" },
+    { "bib-write", runBibWrite, "bib-write FILE.bib [-o OUT]  the database as the BIB window saves it" },
+    { "outline", runOutline, "outline FILE.tex [--commands FILE]  sections and included files, as JSON lines" },
+    { "table-write", runTableWrite, "table-write MODEL.json       the LaTeX text of a table model" },
+    { "table-read", runTableRead, "table-read FILE              the table model of a generated LaTeX table, as JSON" },
+    { "run-script", runRunScript, "run-script FILE.vbs [ARG ...]  runs a VBScript file (WScript.Echo prints)" },
 };
 
 void printHelp()
@@ -48,5 +47,5 @@ int main(int argc, char **argv)
         if (arguments.first() == QLatin1String(s.name))
             return s.run(arguments.mid(1));
     return Cli::usageError(QStringLiteral("unknown subcommand \"") + arguments.first()
-                           + QStringLiteral("\"; see tavrel-cli --help"));
+        + QStringLiteral("\"; see tavrel-cli --help"));
 }

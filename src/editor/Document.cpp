@@ -143,7 +143,7 @@ Document::DiskStamp Document::stampOf(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    return {info.lastModified(), info.size()};
+    return { info.lastModified(), info.size() };
 }
 
 bool Document::changedOnDisk() const

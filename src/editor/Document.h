@@ -14,8 +14,7 @@ class QTimer;
 // auto-save clock. The text itself lives in the editor control, which this
 // object reads and marks saved. Windows, tabs, status panels and the
 // workplace tree follow its signals.
-class Document : public QObject
-{
+class Document : public QObject {
     Q_OBJECT
 public:
     // An untitled document has a generated name holding this word.
@@ -51,8 +50,7 @@ public:
     // it. A file that is gone counts as unchanged: there is nothing to
     // overwrite or to read.
     bool changedOnDisk() const;
-    struct SaveResult
-    {
+    struct SaveResult {
         bool written = false;
         QString error;
         // Latin-1 could not hold the text; it was written as UTF-8.
@@ -92,8 +90,7 @@ private:
     static void keepBackup(const QString &staged, const QString &path);
 
     // What tells one version of the file from the next without reading it.
-    struct DiskStamp
-    {
+    struct DiskStamp {
         QDateTime modified;
         qint64 size = -1;
         bool operator==(const DiskStamp &) const = default;

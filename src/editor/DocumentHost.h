@@ -14,8 +14,7 @@ struct Options;
 // implements it; the workplace tree and the BIB window fill in their
 // operations when they exist (until then a project or .bib file opens as
 // text).
-class DocumentHost
-{
+class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
 

@@ -177,8 +177,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
         LogStep(QStringLiteral("  open other file..."));
         LogStep(QStringLiteral("  add to project pane..."));
         TMyForm *open = FindDocument(path);
-        const bool later =
-            !open && !untitled && placement == Placement::AfterOutlines && link_->placeLater(path);
+        const bool later = !open && !untitled && placement == Placement::AfterOutlines && link_->placeLater(path);
         // An open document still waiting for its place gets it from the
         // outlines, not a project of its own.
         WorkplaceNode *node = later || (open && !open->node()) ? nullptr : host_->AddDocumentToWorkplace(path);
@@ -211,15 +210,14 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     host_->ShowStatusText(tr("Reading file..."));
     // Whatever fails below, the cursor and the status text are put right
     // before the error goes on.
-    struct Restore
-    {
+    struct Restore {
         DocumentHost *host;
         ~Restore()
         {
             QApplication::restoreOverrideCursor();
             host->ShowStatusText(QString());
         }
-    } restore{host_};
+    } restore { host_ };
 
     EditorAdapter *editor = window->MainEdit;
     const bool wrap = host_->wordWrap();
@@ -366,7 +364,7 @@ bool DocumentManager::writeDocument(TMDIChild *window, const QString &path, cons
     if (!result.written) {
         LogError(QStringLiteral("WriteDocument: ") + path + QStringLiteral(": ") + result.error);
         dialogs_.error(tr("Error writing %1!").arg(path) + QLatin1Char('\n') + result.error
-                       + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
+            + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
         return false;
     }
     if (result.turnedUtf8)
@@ -391,7 +389,7 @@ SaveOutcome DocumentManager::saveDocument(TMyForm *window, const QString &failur
         && dialogs_.question(tr("%1 was changed by another program since Tavrel read it.\nOverwrite those "
                                 "changes?")
                                  .arg(child->MyFilename()),
-                             false)
+               false)
             != Dialogs::Yes)
         return SaveOutcome::Declined;
     if (!writeDocument(child, child->MyFilename(), failureNote))
@@ -466,7 +464,7 @@ void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
     window->setMyFilename(QString());
     if (index >= 0) {
         if (host_->closing()) {
-            pendingRemovals_.append({index, window->node()});
+            pendingRemovals_.append({ index, window->node() });
         } else {
             removeTab(index);
             window->setTabIndex(-1);

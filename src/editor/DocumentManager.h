@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/CommandContext.h"
 #include "base/CloseOutcome.h"
+#include "base/CommandContext.h"
 
 #include <QList>
 #include <QObject>
@@ -23,14 +23,16 @@ class WorkplaceNode;
 // The life of the document windows: open, create, save, close, the tab row
 // of open documents, and the report of the active window's state that the
 // commands are enabled by.
-class DocumentManager : public QObject
-{
+class DocumentManager : public QObject {
     Q_OBJECT
 public:
     // The questions and file choices the operations need; tests answer them.
-    struct Dialogs
-    {
-        enum Answer { Yes, No, Cancel };
+    struct Dialogs {
+        enum Answer {
+            Yes,
+            No,
+            Cancel
+        };
         std::function<QString(const QString &dir)> openFileName;
         std::function<QString(const QString &dir)> saveFileName;
         std::function<Answer(const QString &text, bool withCancel)> question;
@@ -54,7 +56,10 @@ public:
     // (reopening the last session's files) after the outlines being read,
     // so that a chapter opened just after its main document finds its node
     // below it.
-    enum class Placement { AtOnce, AfterOutlines };
+    enum class Placement {
+        AtOnce,
+        AfterOutlines
+    };
 
     // Opens the file or activates its window; "NONAME" names make new
     // empty documents. A relative name counts from the current folder.
@@ -149,8 +154,7 @@ private:
     CloseOutcome closeOutcome_ = CloseOutcome::Closed;
     // Windows closed while the main window was closing keep their tab and
     // node until the main window is gone, or until its close stops.
-    struct PendingRemoval
-    {
+    struct PendingRemoval {
         int tab;
         WorkplaceNode *node;
     };

@@ -89,12 +89,10 @@ QString withLfOnly(const QString &text)
 
 // Forwards the events the adapter reports without the header having to
 // declare an event filter.
-class EventHook : public QObject
-{
+class EventHook : public QObject {
 public:
     EventHook(QObject *parent, std::function<void(QEvent::Type)> onEvent)
-        : QObject(parent)
-        , onEvent_(std::move(onEvent))
+        : QObject(parent), onEvent_(std::move(onEvent))
     {
     }
 
@@ -112,8 +110,7 @@ private:
 
 } // namespace
 
-struct EditorAdapter::Private
-{
+struct EditorAdapter::Private {
     QsciScintilla *sci = nullptr;
 
     mutable long units = 0; // the text's length in UTF-16 code units
@@ -216,7 +213,8 @@ struct EditorAdapter::Private
         if (reportQueued)
             return;
         reportQueued = true;
-        QMetaObject::invokeMethod(owner, [this, owner] { report(owner); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [this, owner] { report(owner); }, Qt::QueuedConnection);
     }
 
     // A text change wins over a caret move: the caret may have moved with it.
@@ -239,9 +237,7 @@ struct EditorAdapter::Private
 };
 
 EditorAdapter::EditorAdapter(QWidget *parent)
-    : QFrame(parent)
-    , sci_(new QsciScintilla(this))
-    , d_(new Private)
+    : QFrame(parent), sci_(new QsciScintilla(this)), d_(new Private)
 {
     d_->sci = sci_;
     installPlainAccessible();
@@ -257,9 +253,9 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     sci_->setUtf8(true);
     sci_->setEolMode(QsciScintilla::EolUnix);
     d_->send(QsciScintillaBase::SCI_SETMODEVENTMASK,
-             QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+        QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
     sci_->SendScintilla(QsciScintillaBase::SCI_SETWORDCHARS, uintptr_t(0),
-                        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
 
     const QFont font = editorFont();
     sci_->setFont(font);
@@ -294,13 +290,13 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     d_->updateGutter();
 
     connect(sci_, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
-                    return;
-                d_->unitsValid = false;
-                d_->textPending = true;
-                d_->scheduleReport(this);
-            });
+        [this](int, int type, const char *, int, int, int, int, int, int, int) {
+            if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
+                return;
+            d_->unitsValid = false;
+            d_->textPending = true;
+            d_->scheduleReport(this);
+        });
     // Selection changes arrive at once, shown or not; UI updates come with
     // painting and also catch the caret moves of typing and scrolling keys.
     connect(sci_, &QsciScintillaBase::QSCN_SELCHANGED, this, [this](bool) { d_->scheduleReport(this); });
@@ -363,7 +359,7 @@ void EditorAdapter::loadText(const QByteArray &utf8WithLf)
     d_->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8WithLf.size()) + room);
     // APPENDTEXT takes a length, so the bytes go in as they are, NULs too.
     sci_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8WithLf.size()),
-                        utf8WithLf.constData());
+        utf8WithLf.constData());
     d_->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     d_->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     d_->send(QsciScintillaBase::SCI_SETSAVEPOINT);
@@ -384,7 +380,7 @@ void EditorAdapter::setText(const QString &text)
     const QByteArray bytes = withLfOnly(text).toUtf8();
     d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, 0, d_->bytes());
     sci_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
-                        bytes.constData());
+        bytes.constData());
     d_->send(QsciScintillaBase::SCI_GOTOPOS, 0);
 }
 
@@ -464,7 +460,7 @@ void EditorAdapter::setCaretRow(int row)
     const long column = qMin<long>(caretColumn(), d_->unitsBetween(start, end));
     ensureRowVisible(row);
     d_->send(QsciScintillaBase::SCI_GOTOPOS,
-             column == 0 ? start : d_->send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, start, column));
+        column == 0 ? start : d_->send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, start, column));
 }
 
 int EditorAdapter::visualRowOfRow(int row) const
@@ -490,7 +486,7 @@ int EditorAdapter::selectionLength() const
 QString EditorAdapter::selectedText() const
 {
     return QString::fromUtf8(d_->range(d_->send(QsciScintillaBase::SCI_GETSELECTIONSTART),
-                                       d_->send(QsciScintillaBase::SCI_GETSELECTIONEND)));
+        d_->send(QsciScintillaBase::SCI_GETSELECTIONEND)));
 }
 
 void EditorAdapter::setSelection(int start, int length)
@@ -663,7 +659,7 @@ int EditorAdapter::find(const QString &what, int from, SearchOptions options) co
     // match that ends at the start or before it.
     d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, start, options.backward ? 0 : d_->bytes());
     const long found = sci_->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                           static_cast<uintptr_t>(bytes.size()), bytes.constData());
+        static_cast<uintptr_t>(bytes.size()), bytes.constData());
     return found < 0 ? -1 : static_cast<int>(d_->toOffset(found));
 }
 

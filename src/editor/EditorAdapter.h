@@ -12,8 +12,7 @@ class QsciScintilla;
 // as one character (characters as QString counts them, so a character
 // outside the BMP takes two), and rows from 1 as the user sees them. A "row"
 // here is a source line; a "visual row" is a screen row under word wrap.
-class EditorAdapter : public QFrame
-{
+class EditorAdapter : public QFrame {
     Q_OBJECT
 public:
     explicit EditorAdapter(QWidget *parent = nullptr);
@@ -28,7 +27,7 @@ public:
     QByteArray utf8Text() const;
     // The editor's own buffer: no copy, valid until the text next changes.
     QByteArrayView utf8View() const;
-    int length() const;    // characters
+    int length() const; // characters
     int lineCount() const; // rows
     QString line(int row) const; // without its line break
     int lineStart(int row) const; // offset of the row's first character
@@ -74,14 +73,13 @@ public:
     bool canPaste() const;
 
     // --- Bookmarks 0 to 9, each on one row.
-    void setBookmark(int number);        // at the caret row
-    bool gotoBookmark(int number);       // false when the bookmark is not set
-    int bookmarkRow(int number) const;   // -1 when not set
+    void setBookmark(int number); // at the caret row
+    bool gotoBookmark(int number); // false when the bookmark is not set
+    int bookmarkRow(int number) const; // -1 when not set
 
     // --- Plain-text search. Returns the offset of the match or -1; whole
     // words are delimited by the editor's word characters.
-    struct SearchOptions
-    {
+    struct SearchOptions {
         bool caseSensitive = false;
         bool wholeWord = false;
         bool backward = false;
@@ -114,8 +112,7 @@ private:
 };
 
 // Groups the edits made during its lifetime into one undo step.
-class UndoGroup
-{
+class UndoGroup {
 public:
     explicit UndoGroup(EditorAdapter *editor) : editor_(editor) { editor_->beginUndoGroup(); }
     ~UndoGroup() { editor_->endUndoGroup(); }

@@ -52,7 +52,9 @@ char32_t decodeAt(const unsigned char *p, const unsigned char *end, qsizetype &l
     length = 1;
     if (lead < 0x80)
         return lead;
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2
+        : lead >= 0xC0                               ? 1
+                                                     : -1;
     if (more < 0 || end - p <= more)
         return 0xFFFD;
     char32_t c = lead & (0x3F >> more);
@@ -73,7 +75,11 @@ qsizetype previousBoundary(const unsigned char *text, qsizetype pos)
     return q;
 }
 
-enum class CharClass { Blank, Word, Other };
+enum class CharClass {
+    Blank,
+    Word,
+    Other
+};
 
 CharClass classOf(char32_t c)
 {
@@ -136,7 +142,7 @@ bool needsUnicodeFolding(const QString &what)
 }
 
 Match findIgnoringCase(const char *utf8, qsizetype size, const QString &what, qsizetype from, bool backward,
-                       bool wholeWord)
+    bool wholeWord)
 {
     QList<char32_t> needle;
     for (const uint c : what.toUcs4())

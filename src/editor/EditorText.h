@@ -17,8 +17,7 @@ bool isWordChar(char32_t c);
 // there; empty on anything else.
 QString tokenAt(const QString &line, qsizetype i);
 
-struct Match
-{
+struct Match {
     qsizetype start = -1; // byte offsets into the searched UTF-8 text
     qsizetype end = -1;
 };
@@ -28,7 +27,7 @@ struct Match
 // earlier. Whole words: the match neither starts nor ends inside a run of
 // characters of one class (word characters, blanks, other).
 Match findIgnoringCase(const char *utf8, qsizetype size, const QString &what, qsizetype from, bool backward,
-                       bool wholeWord);
+    bool wholeWord);
 
 // Whether the editor control's own ASCII-only folding would miss matches.
 bool needsUnicodeFolding(const QString &what);

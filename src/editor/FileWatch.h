@@ -13,8 +13,7 @@ class Document;
 // changed one. The documents' own saves are not reported (the document
 // knows the version it wrote), and a burst of changes, as a program writing
 // in steps makes, is reported once it has settled.
-class FileWatch : public QObject
-{
+class FileWatch : public QObject {
     Q_OBJECT
 public:
     explicit FileWatch(QObject *parent = nullptr);

@@ -56,6 +56,7 @@ void RecoveryKeeper::keep(Document *document)
 {
     if (!keeping_)
         return;
+    kept_.insert(document, {});
     connect(document, &Document::edited, this, [this, document] { schedule(document); });
     connect(document, &Document::modifiedChanged, this, [this, document](bool modified) {
         if (!modified)
@@ -130,11 +131,14 @@ void RecoveryKeeper::forget(Document *document)
 
 void RecoveryKeeper::flush()
 {
-    for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        if (it->timer && it->timer->isActive()) {
-            it->timer->stop();
-            write(it.key());
-        }
+    // Every modified document, not only those whose keep is due: an edit
+    // just made may not have been reported yet.
+    const QList<Document *> documents = kept_.keys();
+    for (Document *document : documents) {
+        if (Kept &kept = kept_[document]; kept.timer)
+            kept.timer->stop();
+        write(document);
+    }
     pool_.waitForDone();
 }
 
@@ -170,8 +174,7 @@ bool RecoveryKeeper::decode(const QByteArray &bytes, RecoveredDocument &recovere
 QList<RecoveredDocument> RecoveryKeeper::leftOver(const QString &folder)
 {
     QList<RecoveredDocument> found;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*") + suffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("*") + suffix }, QDir::Files, QDir::Time | QDir::Reversed);
     QHash<QString, bool> ended; // session -> whether its program is gone
     for (const QFileInfo &info : files) {
         const QString session = sessionOf(info.fileName());
@@ -202,7 +205,7 @@ QList<RecoveredDocument> RecoveryKeeper::leftOver(const QString &folder)
     }
     // Locks of programs that were killed and kept nothing are dropped
     // (taking a stale lock and letting it go removes its file).
-    const QStringList locks = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files);
+    const QStringList locks = QDir(folder).entryList({ QStringLiteral("*.lock") }, QDir::Files);
     for (const QString &name : locks) {
         const QString session = name.chopped(5);
         if (ended.contains(session))

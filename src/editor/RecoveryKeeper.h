@@ -14,11 +14,10 @@ class Document;
 class QTimer;
 
 // What a recovery file holds: the unsaved text of one document.
-struct RecoveredDocument
-{
+struct RecoveredDocument {
     QString recoveryFile;
-    QString path;      // the document's file, or its "NONAME" name
-    QByteArray utf8;   // LF line ends
+    QString path; // the document's file, or its "NONAME" name
+    QByteArray utf8; // LF line ends
     QDateTime written; // when the text was kept
 };
 
@@ -31,8 +30,7 @@ struct RecoveredDocument
 // Each running program marks its recovery files with a session of its own
 // and holds that session's lock; the files of a session whose lock is free
 // are left over from a program that did not end normally.
-class RecoveryKeeper : public QObject
-{
+class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
     // How long after an edit its text is kept at the latest.
@@ -64,8 +62,7 @@ public:
     static bool decode(const QByteArray &bytes, RecoveredDocument &recovered);
 
 private:
-    struct Kept
-    {
+    struct Kept {
         QString file;
         QTimer *timer = nullptr;
     };

@@ -6,8 +6,7 @@ class EditorAdapter;
 class TThreadStructure;
 
 // A TeX or other text document in the editor.
-class TMDIChild : public TMyForm
-{
+class TMDIChild : public TMyForm {
     Q_OBJECT
 public:
     TMDIChild(QWidget *owner, const QString &fileName, WorkplaceNode *node);

@@ -7,8 +7,7 @@ class WorkplaceNode;
 
 // Base of every document window: its document, its node in the workplace
 // tree and its tab in the tab row of open documents.
-class TMyForm : public QMdiSubWindow
-{
+class TMyForm : public QMdiSubWindow {
     Q_OBJECT
     Q_PROPERTY(QString MyFilename READ MyFilename WRITE setMyFilename)
 public:

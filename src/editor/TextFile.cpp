@@ -165,7 +165,7 @@ QByteArray encodeUtf8(const QByteArray &text, const Format &format)
         for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', end - q))); ++q)
             ++breaks;
     QByteArray out(text.size() + breaks * (eolSize - 1) + (format.byteOrderMark ? kBomSize : 0),
-                   Qt::Uninitialized);
+        Qt::Uninitialized);
     char *w = out.data();
     if (format.byteOrderMark) {
         std::memcpy(w, kBom, kBomSize);

@@ -9,11 +9,17 @@
 // holds. Saving turns it back into the bytes it came from.
 namespace TextFile {
 
-enum class Encoding { Utf8, Latin1 };
-enum class LineEnd { LF, CRLF, CR };
+enum class Encoding {
+    Utf8,
+    Latin1
+};
+enum class LineEnd {
+    LF,
+    CRLF,
+    CR
+};
 
-struct Format
-{
+struct Format {
     Encoding encoding = Encoding::Utf8;
     LineEnd lineEnd = LineEnd::LF;
     bool byteOrderMark = false; // a UTF-8 BOM at the start, kept on save
@@ -22,8 +28,7 @@ struct Format
 // The platform's format for new documents.
 Format newDocumentFormat();
 
-struct Loaded
-{
+struct Loaded {
     QByteArray utf8; // LF line ends, no BOM
     Format format;
 };

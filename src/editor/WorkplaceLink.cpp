@@ -158,20 +158,20 @@ void WorkplaceLink::attachWindow(TMDIChild *window)
             RebuildStructure(window);
     });
     connect(window->structure(), &TThreadStructure::OnNode, this,
-            [this, window](const StructureEntry &entry, const QString &parentCaption) {
-                // A window that lost its node has no place for its outline.
-                if (workplace_ && window->node())
-                    if (WorkplaceNode *added = workplace_->insertStructureEntry(window->node(), entry, parentCaption);
-                        added && added->data.Kind == nkFile)
-                        if (TMyForm *open = documents_->FindDocument(added->data.FileName); open && !open->node()) {
-                            open->setNode(added);
-                            orphans_.removeAll(open);
-                            // Its own outline goes below its new node.
-                            if (auto *child = qobject_cast<TMDIChild *>(open); child && hasOutline(child))
-                                RebuildStructure(child);
-                            Q_EMIT documentPlaced();
-                        }
-            });
+        [this, window](const StructureEntry &entry, const QString &parentCaption) {
+            // A window that lost its node has no place for its outline.
+            if (workplace_ && window->node())
+                if (WorkplaceNode *added = workplace_->insertStructureEntry(window->node(), entry, parentCaption);
+                    added && added->data.Kind == nkFile)
+                    if (TMyForm *open = documents_->FindDocument(added->data.FileName); open && !open->node()) {
+                        open->setNode(added);
+                        orphans_.removeAll(open);
+                        // Its own outline goes below its new node.
+                        if (auto *child = qobject_cast<TMDIChild *>(open); child && hasOutline(child))
+                            RebuildStructure(child);
+                        Q_EMIT documentPlaced();
+                    }
+        });
     connect(window->structure(), &TThreadStructure::OnDone, this, [this, window] {
         reading_.remove(window);
         if (window == documents_->activeDocument())
@@ -229,7 +229,7 @@ void WorkplaceLink::windowClosing(TMDIChild *window)
 
 void WorkplaceLink::jumpToSection(TMDIChild *window, WorkplaceNode *section)
 {
-    jump_ = {window, section, int(section->data.Position)};
+    jump_ = { window, section, int(section->data.Position) };
     window->MainEdit->setSelection(section->data.Position, 0);
     if (workplace_)
         workplace_->select(section);

@@ -16,8 +16,7 @@ class TMyForm;
 // the tree's questions about open documents, keeps every open document in
 // the tree when its node goes, and builds each TeX window's outline below
 // its node with the window's background scanner.
-class WorkplaceLink : public QObject, public WorkplaceDocuments
-{
+class WorkplaceLink : public QObject, public WorkplaceDocuments {
     Q_OBJECT
 public:
     WorkplaceLink(DocumentHost *host, DocumentManager *documents);
@@ -79,8 +78,7 @@ private:
     QSet<TMDIChild *> reading_;
     // The section a double-click jumped to, selected while the caret stays
     // at its start.
-    struct Jump
-    {
+    struct Jump {
         TMDIChild *window = nullptr;
         WorkplaceNode *node = nullptr;
         int caret = -1;

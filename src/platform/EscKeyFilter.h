@@ -3,8 +3,7 @@
 #include <QObject>
 
 // Application-wide event filter that records Esc presses for EscPressed().
-class EscKeyFilter : public QObject
-{
+class EscKeyFilter : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

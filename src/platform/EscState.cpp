@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic_bool escFlag{false};
+std::atomic_bool escFlag { false };
 }
 
 bool EscPressed()

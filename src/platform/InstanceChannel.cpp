@@ -44,8 +44,8 @@ HandOver handOver(const QString &text, int timeoutMs, const QString &folder)
     const QString dir = folder.isEmpty() ? socketFolder() : folder;
     if (dir.isEmpty())
         return HandOver::NoInstance;
-    const QStringList names = QDir(dir).entryList({socketPrefix + QLatin1Char('*')},
-                                                  QDir::System | QDir::Files, QDir::Time);
+    const QStringList names = QDir(dir).entryList({ socketPrefix + QLatin1Char('*') },
+        QDir::System | QDir::Files, QDir::Time);
     bool anyAnswered = false;
     for (const QString &name : names) {
         const QString path = dir + QLatin1Char('/') + name;
@@ -92,7 +92,7 @@ bool InstanceServer::listen(const QString &folder)
     if (dir.isEmpty())
         return false;
     const QString path = dir + QLatin1Char('/') + socketPrefix
-                         + QString::number(QCoreApplication::applicationPid());
+        + QString::number(QCoreApplication::applicationPid());
     QLocalServer::removeServer(path); // a dead process with our pid left it
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -135,13 +135,20 @@ void InstanceServer::onReadyRead(QLocalSocket *socket)
     socket->read(4);
     const QString text = QString::fromUtf8(socket->read(length));
     socket->setProperty("handled", true);
-    // The acceptor may run a nested event loop (message boxes), in which a
-    // client that gave up is disconnected and deleted.
+    // The acceptor runs after this handler has returned: it may run a
+    // nested event loop (message boxes), in which a client that gave up is
+    // disconnected and deleted, which the socket's own code still on the
+    // stack here would not survive.
     QPointer<QLocalSocket> guard(socket);
-    const bool taken = acceptor_ && acceptor_(text);
-    if (guard && socket->state() == QLocalSocket::ConnectedState) {
-        socket->putChar(taken ? 'A' : 'D');
-        socket->flush();
-        socket->disconnectFromServer();
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, guard, text] {
+            const bool taken = acceptor_ && acceptor_(text);
+            if (guard && guard->state() == QLocalSocket::ConnectedState) {
+                guard->putChar(taken ? 'A' : 'D');
+                guard->flush();
+                guard->disconnectFromServer();
+            }
+        },
+        Qt::QueuedConnection);
 }

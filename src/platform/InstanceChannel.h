@@ -21,7 +21,11 @@ namespace InstanceChannel {
 // The folder that holds the instances' sockets; empty if none is safe.
 QString socketFolder();
 
-enum class HandOver { Accepted, Declined, NoInstance };
+enum class HandOver {
+    Accepted,
+    Declined,
+    NoInstance
+};
 
 // Offers the text to the running instances in socketFolder() (or folder).
 // Waits at most timeoutMs for each answer.
@@ -29,8 +33,7 @@ HandOver handOver(const QString &text, int timeoutMs = 30000, const QString &fol
 
 } // namespace InstanceChannel
 
-class InstanceServer : public QObject
-{
+class InstanceServer : public QObject {
     Q_OBJECT
 public:
     // Called on the user-interface thread with the forwarded text; returns

@@ -75,7 +75,7 @@ QString decode(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                                     : QStringDecoder::Utf16BE);
+                                                                   : QStringDecoder::Utf16BE);
         return decoder(bytes.mid(2));
     }
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
@@ -128,7 +128,7 @@ ReadResult parse(const QString &text, const QString &key)
         ++pos;
         QString value;
         if (pos < line.size() && line.at(pos) == QLatin1Char('"') && readQuoted(line, pos, value)) {
-            result.values.append({name, value});
+            result.values.append({ name, value });
         } else {
             const QString kind = line.mid(pos).section(QLatin1Char(':'), 0, 0);
             result.skipped.append(QStringLiteral("value \"%1\" of kind %2 skipped").arg(name, kind));
@@ -145,7 +145,7 @@ QString write(const Values &values, Header header, const QString &key)
     out += QLatin1Char('[') + key + QLatin1Char(']') + eol;
     for (const Value &v : values)
         out += QLatin1Char('"') + escaped(v.first) + QStringLiteral("\"=\"") + escaped(v.second)
-               + QLatin1Char('"') + eol;
+            + QLatin1Char('"') + eol;
     out += eol;
     return out;
 }

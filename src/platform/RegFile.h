@@ -17,14 +17,16 @@ using Values = QList<Value>;
 // The key the program's settings live under.
 inline constexpr char SettingsKey[] = "HKEY_CURRENT_USER\\Software\\Tavrel2000";
 
-enum class Header { Version5, Regedit4 };
+enum class Header {
+    Version5,
+    Regedit4
+};
 
-struct ReadResult
-{
+struct ReadResult {
     bool ok = false;
-    QString error;        // why the text was refused, when !ok
-    Values values;        // string values of the key, in file order
-    QStringList skipped;  // one line per value or section left out, for the debug log
+    QString error; // why the text was refused, when !ok
+    Values values; // string values of the key, in file order
+    QStringList skipped; // one line per value or section left out, for the debug log
 };
 
 // Parses export text for the given key. Values of other keys and values of
@@ -37,6 +39,6 @@ QString decode(const QByteArray &bytes);
 
 // Export text for the key with CR LF line ends.
 QString write(const Values &values, Header header = Header::Version5,
-              const QString &key = QLatin1String(SettingsKey));
+    const QString &key = QLatin1String(SettingsKey));
 
 } // namespace RegFile

@@ -34,8 +34,7 @@ bool isLineEnd(char c)
 // Where BibTeX says a message arose, at the end of a line: "--line N of
 // file F" (two dashes after a mild warning, three after an error) or
 // "---while reading file F". The message is the text before the dashes.
-struct Location
-{
+struct Location {
     bool found = false;
     bool error = false;
     std::string_view message;
@@ -81,7 +80,10 @@ bool isLocationOnly(const Location &at)
     return at.found && (at.message.empty() || at.message == "while executing");
 }
 
-enum class Kind { Warning, Error };
+enum class Kind {
+    Warning,
+    Error
+};
 
 // The LaTeX categories, kept to their side: BibTeX's warnings stay
 // warnings and its errors errors even where a word of the text would say
@@ -103,14 +105,10 @@ LogCategory categoryOf(std::string_view text, Kind kind)
 // One scan: the line being read, and the message that may still get its
 // location (or, for a bad cross reference, its second line) from the next
 // line.
-class BlgScanPass
-{
+class BlgScanPass {
 public:
     BlgScanPass(QIODevice &device, const LogScanner::ViewSink &sink, int &errors, int &warnings)
-        : device_(device)
-        , sink_(sink)
-        , errors_(errors)
-        , warnings_(warnings)
+        : device_(device), sink_(sink), errors_(errors), warnings_(warnings)
     {
     }
 

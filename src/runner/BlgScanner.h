@@ -22,8 +22,7 @@ class QIODevice;
 //
 // The log is read in chunks and line by line, each line kept up to
 // LogScanner::MaxTextBytes (the rest is dropped), so memory stays bounded.
-class BlgScanner
-{
+class BlgScanner {
 public:
     static constexpr qint64 ChunkSize = 64 * 1024;
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <utility>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -102,9 +102,11 @@ quint64 mask(const char *p, char before)
 template <int Width, bool BlankPairs, const auto &Set>
 quint64 maskOf(const char *p, char before)
 {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         return mask<Width, BlankPairs, Set[I]...>(p, before);
-    }(std::make_index_sequence<std::size(Set)>());
+    }
+    (std::make_index_sequence<std::size(Set)>());
 }
 
 // A lookup table of a constant set of bytes.

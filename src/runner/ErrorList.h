@@ -34,7 +34,12 @@ QString ScanFinishedText(int errorCount, int warningCount);
 // at start. Each header click takes that column and reverses the direction,
 // so the first click sorts ascending.
 struct ErrorListSort {
-    enum Column { File = 0, Text = 1, LineNo = 2, Type = 3 };
+    enum Column {
+        File = 0,
+        Text = 1,
+        LineNo = 2,
+        Type = 3
+    };
 
     int column = -1;
     bool ascending = false;

@@ -11,11 +11,16 @@
 namespace {
 
 constexpr QLatin1StringView captions[] = {
-    QLatin1StringView("Ref. Errors"),     QLatin1StringView("Missing Files"),
-    QLatin1StringView("Float Warnings"),  QLatin1StringView("Overfull \\hboxes"),
-    QLatin1StringView("Underfull \\hboxes"), QLatin1StringView("Font Warnings"),
-    QLatin1StringView("Font Infos"),      QLatin1StringView("Font Errors"),
-    QLatin1StringView("General Warnings"), QLatin1StringView("General Errors"),
+    QLatin1StringView("Ref. Errors"),
+    QLatin1StringView("Missing Files"),
+    QLatin1StringView("Float Warnings"),
+    QLatin1StringView("Overfull \\hboxes"),
+    QLatin1StringView("Underfull \\hboxes"),
+    QLatin1StringView("Font Warnings"),
+    QLatin1StringView("Font Infos"),
+    QLatin1StringView("Font Errors"),
+    QLatin1StringView("General Warnings"),
+    QLatin1StringView("General Errors"),
 };
 
 bool startsWith(const char *p, const char *end, std::string_view word)
@@ -109,7 +114,7 @@ QLatin1StringView LogCategoryCaption(LogCategory category)
 bool IsErrorCategory(LogCategory category)
 {
     return category == LogCategory::RefErrors || category == LogCategory::FontErrors
-            || category == LogCategory::GeneralErrors;
+        || category == LogCategory::GeneralErrors;
 }
 
 QByteArrayView LogLineNumberOf(QByteArrayView text)

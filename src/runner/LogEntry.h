@@ -8,16 +8,16 @@
 
 // The categories of log entries, in the order their tests are made.
 enum class LogCategory : quint8 {
-    RefErrors,       // "Reference" or "Citation"
-    MissingFiles,    // "file"
-    FloatWarnings,   // "float"
-    OverfullBoxes,   // "Overfull"
-    UnderfullBoxes,  // "Underfull"
-    FontWarnings,    // "Font Warning"
-    FontInfos,       // "Font Info"
-    FontErrors,      // "Missing character"
+    RefErrors, // "Reference" or "Citation"
+    MissingFiles, // "file"
+    FloatWarnings, // "float"
+    OverfullBoxes, // "Overfull"
+    UnderfullBoxes, // "Underfull"
+    FontWarnings, // "Font Warning"
+    FontInfos, // "Font Info"
+    FontErrors, // "Missing character"
     GeneralWarnings, // "WARNING" in any ASCII case
-    GeneralErrors,   // anything else
+    GeneralErrors, // anything else
 };
 
 // The category of a message text: the first test above that holds; all but
@@ -39,13 +39,12 @@ bool IsErrorCategory(LogCategory category);
 QByteArrayView LogLineNumberOf(QByteArrayView text);
 
 // One message found in a log: a row of the error list.
-struct LogEntry
-{
-    QString file;     // the file-name part of path; empty when no file was open
-    QString text;     // the message
+struct LogEntry {
+    QString file; // the file-name part of path; empty when no file was open
+    QString text; // the message
     QString lineText; // the line number as the log gave it, or empty
     QString category; // the category's caption
-    QString path;     // the file as the log names it, "/" turned into the native separator
+    QString path; // the file as the log names it, "/" turned into the native separator
 
     bool operator==(const LogEntry &) const = default;
 };
@@ -53,8 +52,7 @@ struct LogEntry
 // The same entry as bytes of the log, valid only while the scanner's sink
 // runs. For callers that write entries out as they come without making
 // strings of them.
-struct LogEntryView
-{
+struct LogEntryView {
     QByteArrayView file;
     QByteArrayView text;
     QByteArrayView lineText;
@@ -69,8 +67,7 @@ struct LogEntryView
 // the category and a warning's line number is a good part of a scan; a
 // caller that hands entries on to another thread can leave that work to it
 // (classified()). Valid only while the scanner's sink runs, as the view is.
-struct LogFinding
-{
+struct LogFinding {
     QByteArrayView file;
     QByteArrayView text;
     QByteArrayView lineText; // unless lineInText
@@ -81,6 +78,6 @@ struct LogFinding
     LogEntryView classified() const
     {
         return LogEntryView { file, text, lineInText ? LogLineNumberOf(text) : lineText,
-                              category ? *category : LogCategoryOf(text), path };
+            category ? *category : LogCategoryOf(text), path };
     }
 };

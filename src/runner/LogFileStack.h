@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-class LogFileStack
-{
+class LogFileStack {
 public:
     // Only the innermost MaxLevels levels within MaxBytes of names are
     // kept; deeper levels are only counted.

@@ -42,7 +42,7 @@ void LogReader::Unwrapper::fill(QIODevice &device, Chunk &chunk)
 
     const char *const end = data + got;
     qsizetype lineStart = chunk.begin - lineLength_; // may lie before the chunk
-    qsizetype skipTo = 0;                           // past the LF of a left-out CR LF
+    qsizetype skipTo = 0; // past the LF of a left-out CR LF
     ByteSearch::forEach<'\n', '\r'>(data + chunk.begin, end, [&](const char *brk) {
         const qsizetype at = brk - data;
         if (at < skipTo)

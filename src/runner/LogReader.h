@@ -20,10 +20,12 @@ class QIODevice;
 // With ReadAhead a thread of the reader's own reads the device and finds
 // the breaks while the caller scans what came before, a few chunks ahead
 // at most. The device must then be left alone until the reader is gone.
-class LogReader
-{
+class LogReader {
 public:
-    enum class Mode { Direct, ReadAhead };
+    enum class Mode {
+        Direct,
+        ReadAhead
+    };
 
     static constexpr int WrapWidth = 79;
     static constexpr qsizetype ChunkSize = 64 * 1024;
@@ -43,16 +45,14 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    struct Cut
-    {
+    struct Cut {
         qsizetype offset; // of a left-out break in the chunk
         qsizetype length; // 1, or 2 for CR LF
     };
     // A chunk as read, with the breaks to leave out of it. The last one
     // holds no bytes of the device, only the break after the last line if
     // that was left out of the chunk before.
-    struct Chunk
-    {
+    struct Chunk {
         QByteArray bytes;
         qsizetype begin = 0; // where the bytes to hand out start
         qsizetype end = 0;
@@ -63,20 +63,18 @@ private:
 
     // Reads the device chunk by chunk, keeping what one chunk tells about
     // the next: the length of the line it ends in and a break at its end.
-    class Unwrapper
-    {
+    class Unwrapper {
     public:
         void fill(QIODevice &device, Chunk &chunk);
 
     private:
         qsizetype lineLength_ = 0; // bytes of the physical line the last chunk ended in
-        char held_[2] = {};        // a left-out break at the end of the last chunk,
-        int heldLength_ = 0;       // kept until more bytes show it was not the last
+        char held_[2] = {}; // a left-out break at the end of the last chunk,
+        int heldLength_ = 0; // kept until more bytes show it was not the last
     };
 
     // The chunks the read-ahead thread fills, handed over in order.
-    class ChunkQueue
-    {
+    class ChunkQueue {
     public:
         static constexpr int Slots = 8;
 
@@ -91,7 +89,7 @@ private:
         QIODevice &device_;
         Unwrapper unwrapper_;
         Chunk chunks_[Slots];
-        int filled_ = 0;       // chunks ready, starting at takeAt_
+        int filled_ = 0; // chunks ready, starting at takeAt_
         int takeAt_ = 0;
         bool holding_ = false; // the consumer holds the chunk before takeAt_
         bool stop_ = false;

@@ -58,8 +58,8 @@ const char *findAction(const char *p, const char *end, char before2, char before
         // the bits they share.
         static_assert(WordStarts == "LMNOUW", "the bit tests below find exactly these capitals");
         const unsigned always = bits(_mm_or_si128(
-                _mm_or_si128(is(_mm_or_si128(v, _mm_set1_epi8(1)), ')'), is(_mm_and_si128(v, _mm_set1_epi8(char(0xfc))), 'L')),
-                is(_mm_and_si128(v, _mm_set1_epi8(char(0xfd))), 'U')));
+            _mm_or_si128(is(_mm_or_si128(v, _mm_set1_epi8(1)), ')'), is(_mm_and_si128(v, _mm_set1_epi8(char(0xfc))), 'L')),
+            is(_mm_and_si128(v, _mm_set1_epi8(char(0xfd))), 'U')));
         const unsigned lineEnds = bits(_mm_or_si128(is(v, '\n'), is(v, '\r')));
         const unsigned ells = bits(is(v, 'l'));
         const unsigned bangs = bits(is(v, '!')) & (lineEnds << 1 | lineEndsBefore >> 1);
@@ -123,12 +123,10 @@ QByteArrayView bytes(std::string_view s)
 // One scan: the three bytes it looks at (the lookahead at *p_, the current
 // and the previous one), the file stack and the message that the rows of
 // the scan share.
-class LogScanPass
-{
+class LogScanPass {
 public:
     LogScanPass(QIODevice &device, LogReader::Mode mode, const LogScanner::FindingSink &sink)
-        : reader_(device, mode)
-        , sink_(sink)
+        : reader_(device, mode), sink_(sink)
     {
     }
 
@@ -442,14 +440,14 @@ bool LogScanner::scan(QIODevice &device, const ViewSink &sink)
     int errors = 0;
     int warnings = 0;
     const bool read = scan(device, FindingSink([&](const LogFinding &finding) {
-                               const LogEntryView entry = finding.classified();
-                               if (IsErrorCategory(entry.category))
-                                   ++errors;
-                               else
-                                   ++warnings;
-                               if (sink)
-                                   sink(entry);
-                           }));
+        const LogEntryView entry = finding.classified();
+        if (IsErrorCategory(entry.category))
+            ++errors;
+        else
+            ++warnings;
+        if (sink)
+            sink(entry);
+    }));
     errors_ = errors;
     warnings_ = warnings;
     return read;
@@ -463,9 +461,9 @@ bool LogScanner::scan(QIODevice &device, const FindingSink &sink)
     if (file && IsBibTeXLogPath(file->fileName())) {
         BlgScanner bibtex;
         return bibtex.scan(device, ViewSink([&sink](const LogEntryView &entry) {
-                               if (sink)
-                                   sink(LogFinding { entry.file, entry.text, entry.lineText, entry.path, false, entry.category });
-                           }));
+            if (sink)
+                sink(LogFinding { entry.file, entry.text, entry.lineText, entry.path, false, entry.category });
+        }));
     }
     // Reading a file ahead on a second thread takes the system's copying
     // and the search for wrapped lines off the scan's way; other devices
@@ -477,9 +475,9 @@ bool LogScanner::scan(QIODevice &device, const FindingSink &sink)
 bool LogScanner::scan(QIODevice &device, const EntrySink &sink)
 {
     return scan(device, ViewSink([&sink](const LogEntryView &entry) {
-                    if (sink)
-                        sink(entry.toEntry());
-                }));
+        if (sink)
+            sink(entry.toEntry());
+    }));
 }
 
 QString LogReadErrorText(const QString &path)
@@ -498,8 +496,8 @@ LogScanResult ScanLogFile(const QString &path)
     }
     LogScanner scanner;
     const bool read = scanner.scan(file, LogScanner::EntrySink([&result](const LogEntry &entry) {
-                                       result.entries.append(entry);
-                                   }));
+        result.entries.append(entry);
+    }));
     if (!read) {
         result.status = LogScanResult::Status::ReadError;
         result.error = LogReadErrorText(path);

@@ -19,8 +19,7 @@ class QIODevice;
 // stack keeps its innermost MaxStackLevels levels within MaxStackBytes of
 // names (deeper levels are only counted; an entry made while one of them is
 // the current file has no file). A log TeX writes reaches neither limit.
-class LogScanner
-{
+class LogScanner {
 public:
     using EntrySink = std::function<void(const LogEntry &)>;
     using ViewSink = std::function<void(const LogEntryView &)>;
@@ -49,9 +48,12 @@ private:
     int warnings_ = 0;
 };
 
-struct LogScanResult
-{
-    enum class Status { Ok, CannotOpen, ReadError };
+struct LogScanResult {
+    enum class Status {
+        Ok,
+        CannotOpen,
+        ReadError
+    };
 
     QList<LogEntry> entries;
     int errorCount = 0;

@@ -12,15 +12,24 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace LogTokens {
 
 // The sets of bytes a token stops at (while its parentheses and braces are
 // balanced; a line end in the set stops it at any depth). Every set but the
 // header skip's holds the line ends.
-enum StopSet { SName, SEol, SLine, SWord, SWord2, SOver, SUnder, SOpenParen };
+enum StopSet {
+    SName,
+    SEol,
+    SLine,
+    SWord,
+    SWord2,
+    SOver,
+    SUnder,
+    SOpenParen
+};
 
 // For each stop set its bytes, and the width of the window searched at a
 // time. Words are short, so their window is too.
@@ -103,8 +112,7 @@ constexpr qsizetype MaxTextBytes = LogScanner::MaxTextBytes;
 // A text of at most MaxTextBytes bytes; what goes beyond is dropped. The
 // room is taken once; only the pages a text reaches are ever touched, so
 // small logs need little memory.
-class TextBuffer
-{
+class TextBuffer {
 public:
     TextBuffer()
         : data_(new char[MaxTextBytes])

@@ -5,11 +5,7 @@
 #include <cmath>
 
 TTableModel::TTableModel(int colCount, int rowCount)
-    : cols_(qBound(1, colCount, MaxCount))
-    , rows_(qBound(1, rowCount, MaxCount))
-    , cells_(qsizetype(cols_) * rows_)
-    , widths_(cols_, 0.0)
-    , heights_(rows_, 0.0)
+    : cols_(qBound(1, colCount, MaxCount)), rows_(qBound(1, rowCount, MaxCount)), cells_(qsizetype(cols_) * rows_), widths_(cols_, 0.0), heights_(rows_, 0.0)
 {
 }
 

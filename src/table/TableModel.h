@@ -8,8 +8,12 @@
 // The table of the table wizard as a value: the grid dialog edits a copy,
 // GenerateTable writes it as LaTeX and ReadTableBack makes one from that text.
 
-enum class THAlign : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
-enum class TVAlign : std::uint8_t { Top = 0, Middle = 1, Bottom = 2 };
+enum class THAlign : std::uint8_t { Left = 0,
+    Centre = 1,
+    Right = 2 };
+enum class TVAlign : std::uint8_t { Top = 0,
+    Middle = 1,
+    Bottom = 2 };
 
 struct TTableCell {
     QString text;

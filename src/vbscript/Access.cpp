@@ -32,14 +32,14 @@ VbArray &uniqueArray(Variant &v)
 
 namespace {
 
-    std::vector<std::int32_t> indexNumbers(const std::vector<Variant> &indices)
-    {
-        std::vector<std::int32_t> numbers;
-        numbers.reserve(indices.size());
-        for (const Variant &i : indices)
-            numbers.push_back(i.toLong());
-        return numbers;
-    }
+std::vector<std::int32_t> indexNumbers(const std::vector<Variant> &indices)
+{
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(indices.size());
+    for (const Variant &i : indices)
+        numbers.push_back(i.toLong());
+    return numbers;
+}
 
 } // namespace
 

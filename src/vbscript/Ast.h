@@ -23,7 +23,10 @@ struct ClassMember;
 class ClassInstance;
 class Resolver;
 
-enum class Flow : std::uint8_t { Normal, ExitDo, ExitFor, ExitProc };
+enum class Flow : std::uint8_t { Normal,
+    ExitDo,
+    ExitFor,
+    ExitProc };
 
 // The arrays whose elements are passed ByRef during one call: locked so
 // ReDim and Erase refuse them, and kept alive while the callee runs.
@@ -193,7 +196,9 @@ struct IndexExpr final : Expr {
     void resolve(Resolver &r) override;
 };
 
-enum class UnaryOp : std::uint8_t { Negate, Plus, Not };
+enum class UnaryOp : std::uint8_t { Negate,
+    Plus,
+    Not };
 
 struct UnaryExpr final : Expr {
     UnaryOp op = UnaryOp::Negate;
@@ -401,6 +406,11 @@ struct Param {
     bool isArray = false;
 };
 
-enum class ProcKind : std::uint8_t { Sub, Function, PropertyGet, PropertyLet, PropertySet, TopLevel };
+enum class ProcKind : std::uint8_t { Sub,
+    Function,
+    PropertyGet,
+    PropertyLet,
+    PropertySet,
+    TopLevel };
 
 } // namespace vbs

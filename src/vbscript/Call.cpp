@@ -5,7 +5,8 @@
 
 namespace vbs {
 
-template <typename Bind> Variant Interpreter::run(const Procedure &p, Object *me, Frame *caller, Bind &&bind)
+template <typename Bind>
+Variant Interpreter::run(const Procedure &p, Object *me, Frame *caller, Bind &&bind)
 {
     checkNativeStack();
     struct Pop {

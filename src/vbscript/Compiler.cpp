@@ -10,87 +10,87 @@ namespace vbs {
 
 namespace {
 
-    using Pending = QHash<QString, GlobalSymbol::Kind>;
+using Pending = QHash<QString, GlobalSymbol::Kind>;
 
-    // A declaration of the unit: not twice in it, and not of a name the
-    // module already has for something else.
-    void declare(Pending &pending, const Module &module, const QString &name, GlobalSymbol::Kind kind,
-        int line, int column)
-    {
-        const QString key = lowerName(name);
-        const GlobalSymbol *existing = module.symbols.value(key, nullptr);
-        if (pending.contains(key)
-            || (existing && existing->kind != GlobalSymbol::Unknown && existing->kind != kind))
+// A declaration of the unit: not twice in it, and not of a name the
+// module already has for something else.
+void declare(Pending &pending, const Module &module, const QString &name, GlobalSymbol::Kind kind,
+    int line, int column)
+{
+    const QString key = lowerName(name);
+    const GlobalSymbol *existing = module.symbols.value(key, nullptr);
+    if (pending.contains(key)
+        || (existing && existing->kind != GlobalSymbol::Unknown && existing->kind != kind))
+        throwCompileError(1041, line, column);
+    pending.insert(key, kind);
+}
+
+// Members of a class from its fields and procedures.
+void buildClass(ClassDef &c, Module &module)
+{
+    const auto addMember = [&c](ClassMember m, int line, int column) {
+        const QString key = lowerName(m.name);
+        if (c.memberIndex.contains(key))
             throwCompileError(1041, line, column);
-        pending.insert(key, kind);
+        c.memberIndex.insert(key, int(c.members.size()));
+        c.members.push_back(std::move(m));
+        return int(c.members.size()) - 1;
+    };
+    for (std::size_t i = 0; i < c.fields.size(); ++i) {
+        ClassMember m;
+        m.name = c.fields[i].name;
+        m.kind = ClassMember::Field;
+        m.isPublic = c.fields[i].isPublic;
+        m.field = int(i);
+        addMember(std::move(m), c.fields[i].line, c.fields[i].column);
     }
-
-    // Members of a class from its fields and procedures.
-    void buildClass(ClassDef &c, Module &module)
-    {
-        const auto addMember = [&c](ClassMember m, int line, int column) {
-            const QString key = lowerName(m.name);
-            if (c.memberIndex.contains(key))
-                throwCompileError(1041, line, column);
-            c.memberIndex.insert(key, int(c.members.size()));
-            c.members.push_back(std::move(m));
-            return int(c.members.size()) - 1;
-        };
-        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+    for (const auto &owned : c.procedures) {
+        Procedure &p = *owned;
+        p.owner = &c;
+        p.module = &module;
+        int index;
+        if (p.kind == ProcKind::Sub || p.kind == ProcKind::Function) {
             ClassMember m;
-            m.name = c.fields[i].name;
-            m.kind = ClassMember::Field;
-            m.isPublic = c.fields[i].isPublic;
-            m.field = int(i);
-            addMember(std::move(m), c.fields[i].line, c.fields[i].column);
-        }
-        for (const auto &owned : c.procedures) {
-            Procedure &p = *owned;
-            p.owner = &c;
-            p.module = &module;
-            int index;
-            if (p.kind == ProcKind::Sub || p.kind == ProcKind::Function) {
+            m.name = p.name;
+            m.kind = ClassMember::Method;
+            m.isPublic = p.isPublic;
+            m.method = &p;
+            index = addMember(std::move(m), p.line, p.column);
+            if (p.kind == ProcKind::Sub && p.params.empty()) {
+                if (sameWord(p.name, "Class_Initialize"))
+                    c.initialize = &p;
+                else if (sameWord(p.name, "Class_Terminate"))
+                    c.terminate = &p;
+            }
+        } else {
+            const QString key = lowerName(p.name);
+            auto it = c.memberIndex.constFind(key);
+            if (it == c.memberIndex.constEnd()) {
                 ClassMember m;
                 m.name = p.name;
-                m.kind = ClassMember::Method;
+                m.kind = ClassMember::Property;
                 m.isPublic = p.isPublic;
-                m.method = &p;
                 index = addMember(std::move(m), p.line, p.column);
-                if (p.kind == ProcKind::Sub && p.params.empty()) {
-                    if (sameWord(p.name, "Class_Initialize"))
-                        c.initialize = &p;
-                    else if (sameWord(p.name, "Class_Terminate"))
-                        c.terminate = &p;
-                }
             } else {
-                const QString key = lowerName(p.name);
-                auto it = c.memberIndex.constFind(key);
-                if (it == c.memberIndex.constEnd()) {
-                    ClassMember m;
-                    m.name = p.name;
-                    m.kind = ClassMember::Property;
-                    m.isPublic = p.isPublic;
-                    index = addMember(std::move(m), p.line, p.column);
-                } else {
-                    index = *it;
-                }
-                ClassMember &m = c.members[std::size_t(index)];
-                Procedure *&slot = p.kind == ProcKind::PropertyGet ? m.get
-                    : p.kind == ProcKind::PropertyLet              ? m.let
-                                                                   : m.set;
-                if (m.kind != ClassMember::Property || slot)
-                    throwCompileError(1041, p.line, p.column);
-                slot = &p;
-                if (p.isPublic)
-                    m.isPublic = true;
+                index = *it;
             }
-            if (p.isDefault) {
-                if (c.defaultMember >= 0 && c.defaultMember != index)
-                    throwCompileError(1052, p.line, p.column);
-                c.defaultMember = index;
-            }
+            ClassMember &m = c.members[std::size_t(index)];
+            Procedure *&slot = p.kind == ProcKind::PropertyGet ? m.get
+                : p.kind == ProcKind::PropertyLet              ? m.let
+                                                               : m.set;
+            if (m.kind != ClassMember::Property || slot)
+                throwCompileError(1041, p.line, p.column);
+            slot = &p;
+            if (p.isPublic)
+                m.isPublic = true;
+        }
+        if (p.isDefault) {
+            if (c.defaultMember >= 0 && c.defaultMember != index)
+                throwCompileError(1052, p.line, p.column);
+            c.defaultMember = index;
         }
     }
+}
 
 } // namespace
 

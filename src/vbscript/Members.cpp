@@ -10,22 +10,22 @@ namespace vbs {
 
 namespace {
 
-    bool insideClass(Frame &f, const ClassDef &def)
-    {
-        const Procedure *p = f.scope().proc;
-        return p && p->owner == &def;
-    }
+bool insideClass(Frame &f, const ClassDef &def)
+{
+    const Procedure *p = f.scope().proc;
+    return p && p->owner == &def;
+}
 
-    // Calls a class procedure; f(1) on one without parameters indexes its result.
-    Variant callMember(Frame &f, const Procedure &p, ClassInstance &instance, const ArgList &args)
-    {
-        if (args.size() != p.params.size() && p.params.empty()) {
-            Variant result = f.ip->call(p, &instance, f, ArgList());
-            std::vector<Variant> indices = evalArgs(f, args);
-            return indexValue(result, indices);
-        }
-        return f.ip->call(p, &instance, f, args);
+// Calls a class procedure; f(1) on one without parameters indexes its result.
+Variant callMember(Frame &f, const Procedure &p, ClassInstance &instance, const ArgList &args)
+{
+    if (args.size() != p.params.size() && p.params.empty()) {
+        Variant result = f.ip->call(p, &instance, f, ArgList());
+        std::vector<Variant> indices = evalArgs(f, args);
+        return indexValue(result, indices);
     }
+    return f.ip->call(p, &instance, f, args);
+}
 
 } // namespace
 
@@ -56,12 +56,12 @@ const ClassMember *MemberExpr::member(Frame &f, const ClassInstance &instance) c
 
 namespace {
 
-    std::shared_ptr<Object> requireObject(const Variant &v)
-    {
-        if (!v.isObject() || !v.objectValue())
-            throwError(ErrObjectRequired);
-        return v.objectValue();
-    }
+std::shared_ptr<Object> requireObject(const Variant &v)
+{
+    if (!v.isObject() || !v.objectValue())
+        throwError(ErrObjectRequired);
+    return v.objectValue();
+}
 
 } // namespace
 

@@ -11,16 +11,16 @@ namespace vbs {
 
 namespace {
 
-    ClassInstance &meOf(const Frame &f)
-    {
-        return *static_cast<ClassInstance *>(f.me);
-    }
+ClassInstance &meOf(const Frame &f)
+{
+    return *static_cast<ClassInstance *>(f.me);
+}
 
-    bool isProcedureFrame(Frame &f)
-    {
-        const Procedure *p = f.scope().proc;
-        return p && p->kind != ProcKind::TopLevel;
-    }
+bool isProcedureFrame(Frame &f)
+{
+    const Procedure *p = f.scope().proc;
+    return p && p->kind != ProcKind::TopLevel;
+}
 
 } // namespace
 
@@ -403,7 +403,8 @@ void NameExpr::callStatement(Frame &f) const
             t.owner->invoke(name, a.values, InvokeKind::Method);
             a.copyBack();
         } else {
-            callValue(f, t.variable ? *t.variable : t.constant ? *t.constant : t.item);
+            callValue(f, t.variable ? *t.variable : t.constant ? *t.constant
+                                                               : t.item);
         }
         return;
     }

@@ -9,7 +9,12 @@
 
 namespace vbs {
 
-enum class InvokeKind { Get, Method, Let, Set };
+enum class InvokeKind {
+    Get,
+    Method,
+    Let,
+    Set
+};
 
 // What every object a script can hold implements: script class instances,
 // the built-in objects (Dictionary, FileSystemObject, RegExp, ...) and the

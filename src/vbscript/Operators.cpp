@@ -10,7 +10,7 @@
 namespace vbs {
 
 namespace {
-    std::atomic<qsizetype> stringLimit = qsizetype(1) << 30;
+std::atomic<qsizetype> stringLimit = qsizetype(1) << 30;
 } // namespace
 
 void setStringLengthLimit(qsizetype chars)
@@ -26,180 +26,195 @@ void checkStringLength(qsizetype chars)
 
 namespace {
 
-    // Ranks of the numeric subtypes, least to most precise, as VBScript picks
-    // the result type of + - * from its operands.
-    enum Rank { RByte, RInteger, RLong, RSingle, RDouble, RCurrency, RDate };
+// Ranks of the numeric subtypes, least to most precise, as VBScript picks
+// the result type of + - * from its operands.
+enum Rank {
+    RByte,
+    RInteger,
+    RLong,
+    RSingle,
+    RDouble,
+    RCurrency,
+    RDate
+};
 
-    struct Operand {
-        Rank rank;
-        Variant value; // converted: a number, Date or Currency
-    };
+struct Operand {
+    Rank rank;
+    Variant value; // converted: a number, Date or Currency
+};
 
-    Operand numeric(const Variant &v)
-    {
-        switch (v.type()) {
-        case vbEmpty:
-            return { RInteger, Variant::fromInteger(0) };
-        case vbBoolean:
-            return { RInteger, Variant::fromInteger(v.boolValue() ? -1 : 0) };
-        case vbByte:
-            return { RByte, v };
-        case vbInteger:
-            return { RInteger, v };
-        case vbLong:
-            return { RLong, v };
-        case vbSingle:
-            return { RSingle, v };
-        case vbDouble:
-            return { RDouble, v };
-        case vbCurrency:
-            return { RCurrency, v };
-        case vbDate:
-            return { RDate, v };
-        case vbString:
-            return { RDouble, Variant::fromDouble(v.toDouble()) };
-        case vbObject:
-            return numeric(v.defaultValue());
-        default:
-            throwError(ErrTypeMismatch);
-        }
+Operand numeric(const Variant &v)
+{
+    switch (v.type()) {
+    case vbEmpty:
+        return { RInteger, Variant::fromInteger(0) };
+    case vbBoolean:
+        return { RInteger, Variant::fromInteger(v.boolValue() ? -1 : 0) };
+    case vbByte:
+        return { RByte, v };
+    case vbInteger:
+        return { RInteger, v };
+    case vbLong:
+        return { RLong, v };
+    case vbSingle:
+        return { RSingle, v };
+    case vbDouble:
+        return { RDouble, v };
+    case vbCurrency:
+        return { RCurrency, v };
+    case vbDate:
+        return { RDate, v };
+    case vbString:
+        return { RDouble, Variant::fromDouble(v.toDouble()) };
+    case vbObject:
+        return numeric(v.defaultValue());
+    default:
+        throwError(ErrTypeMismatch);
     }
+}
 
-    std::int64_t wholeValue(const Variant &v)
-    {
-        switch (v.type()) {
-        case vbByte:
-            return v.byteValue();
-        case vbInteger:
-            return v.integerValue();
-        case vbLong:
-            return v.longValue();
-        default:
-            return v.toLong();
-        }
+std::int64_t wholeValue(const Variant &v)
+{
+    switch (v.type()) {
+    case vbByte:
+        return v.byteValue();
+    case vbInteger:
+        return v.integerValue();
+    case vbLong:
+        return v.longValue();
+    default:
+        return v.toLong();
     }
+}
 
-    // An integer result of the given rank, promoted when it overflows.
-    Variant integral(std::int64_t n, Rank rank)
-    {
-        if (rank == RByte && n >= 0 && n <= 255)
-            return Variant::fromByte(std::uint8_t(n));
-        if (rank <= RInteger && n >= -32768 && n <= 32767)
-            return Variant::fromInteger(std::int16_t(n));
-        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
-            return Variant::fromLong(std::int32_t(n));
-        return Variant::fromDouble(double(n));
-    }
+// An integer result of the given rank, promoted when it overflows.
+Variant integral(std::int64_t n, Rank rank)
+{
+    if (rank == RByte && n >= 0 && n <= 255)
+        return Variant::fromByte(std::uint8_t(n));
+    if (rank <= RInteger && n >= -32768 && n <= 32767)
+        return Variant::fromInteger(std::int16_t(n));
+    if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
+        return Variant::fromLong(std::int32_t(n));
+    return Variant::fromDouble(double(n));
+}
 
-    Variant checkedDouble(double d)
-    {
-        if (!std::isfinite(d))
-            throwError(ErrOverflow);
-        return Variant::fromDouble(d);
-    }
+Variant checkedDouble(double d)
+{
+    if (!std::isfinite(d))
+        throwError(ErrOverflow);
+    return Variant::fromDouble(d);
+}
 
-    Variant singleOrDouble(double d)
-    {
-        if (!std::isfinite(d))
-            throwError(ErrOverflow);
-        if (std::fabs(d) <= std::numeric_limits<float>::max())
-            return Variant::fromSingle(float(d));
-        return Variant::fromDouble(d);
-    }
+Variant singleOrDouble(double d)
+{
+    if (!std::isfinite(d))
+        throwError(ErrOverflow);
+    if (std::fabs(d) <= std::numeric_limits<float>::max())
+        return Variant::fromSingle(float(d));
+    return Variant::fromDouble(d);
+}
 
-    Variant currency(long double scaled)
-    {
-        if (!(scaled >= -9.2233720368547758e18L && scaled < 9.2233720368547758e18L))
-            throwError(ErrOverflow);
-        return Variant::fromCurrency(std::int64_t(std::nearbyint(double(scaled))));
-    }
+Variant currency(long double scaled)
+{
+    if (!(scaled >= -9.2233720368547758e18L && scaled < 9.2233720368547758e18L))
+        throwError(ErrOverflow);
+    return Variant::fromCurrency(std::int64_t(std::nearbyint(double(scaled))));
+}
 
-    Variant dateResult(double d)
-    {
-        if (!(d >= -657434.0 && d < 2958466.0))
-            throwError(ErrOverflow);
-        return Variant::fromDate(d);
-    }
+Variant dateResult(double d)
+{
+    if (!(d >= -657434.0 && d < 2958466.0))
+        throwError(ErrOverflow);
+    return Variant::fromDate(d);
+}
 
-    enum class Arith { Add, Sub, Mul };
+enum class Arith {
+    Add,
+    Sub,
+    Mul
+};
 
-    Variant arithmetic(Arith op, const Variant &a, const Variant &b)
-    {
-        const Operand x = numeric(a);
-        const Operand y = numeric(b);
-        Rank rank = std::max(x.rank, y.rank);
-        if ((x.rank == RSingle && y.rank == RLong) || (x.rank == RLong && y.rank == RSingle))
-            rank = RDouble;
-        if (rank == RDate) {
-            const double p = x.value.toDouble(), q = y.value.toDouble();
-            if (op == Arith::Add)
-                return dateResult(p + q);
-            if (op == Arith::Sub)
-                return x.rank == RDate && y.rank == RDate ? checkedDouble(p - q) : dateResult(p - q);
-            return checkedDouble(p * q);
-        }
-        if (rank <= RLong) {
-            const std::int64_t p = wholeValue(x.value), q = wholeValue(y.value);
-            const std::int64_t r = op == Arith::Add ? p + q : op == Arith::Sub ? p - q : p * q;
-            return integral(r, rank);
-        }
-        if (rank == RCurrency) {
-            const long double p = x.rank == RCurrency ? (long double)x.value.currencyValue()
-                                                      : (long double)x.value.toDouble() * 10000.0L;
-            const long double q = y.rank == RCurrency ? (long double)y.value.currencyValue()
-                                                      : (long double)y.value.toDouble() * 10000.0L;
-            return currency(op == Arith::Add ? p + q : op == Arith::Sub ? p - q : p * q / 10000.0L);
-        }
+Variant arithmetic(Arith op, const Variant &a, const Variant &b)
+{
+    const Operand x = numeric(a);
+    const Operand y = numeric(b);
+    Rank rank = std::max(x.rank, y.rank);
+    if ((x.rank == RSingle && y.rank == RLong) || (x.rank == RLong && y.rank == RSingle))
+        rank = RDouble;
+    if (rank == RDate) {
         const double p = x.value.toDouble(), q = y.value.toDouble();
-        const double r = op == Arith::Add ? p + q : op == Arith::Sub ? p - q : p * q;
-        return rank == RSingle ? singleOrDouble(r) : checkedDouble(r);
+        if (op == Arith::Add)
+            return dateResult(p + q);
+        if (op == Arith::Sub)
+            return x.rank == RDate && y.rank == RDate ? checkedDouble(p - q) : dateResult(p - q);
+        return checkedDouble(p * q);
     }
-
-    // Operands of \ and Mod: whole numbers of rank Byte, Integer or Long.
-    Rank integerOperand(const Variant &v, std::int64_t &n)
-    {
-        const Operand o = numeric(v);
-        n = o.rank <= RLong ? wholeValue(o.value) : o.value.toLong();
-        return o.rank <= RLong ? o.rank : RLong;
+    if (rank <= RLong) {
+        const std::int64_t p = wholeValue(x.value), q = wholeValue(y.value);
+        const std::int64_t r = op == Arith::Add ? p + q : op == Arith::Sub ? p - q
+                                                                           : p * q;
+        return integral(r, rank);
     }
+    if (rank == RCurrency) {
+        const long double p = x.rank == RCurrency ? (long double)x.value.currencyValue()
+                                                  : (long double)x.value.toDouble() * 10000.0L;
+        const long double q = y.rank == RCurrency ? (long double)y.value.currencyValue()
+                                                  : (long double)y.value.toDouble() * 10000.0L;
+        return currency(op == Arith::Add ? p + q : op == Arith::Sub ? p - q
+                                                                    : p * q / 10000.0L);
+    }
+    const double p = x.value.toDouble(), q = y.value.toDouble();
+    const double r = op == Arith::Add ? p + q : op == Arith::Sub ? p - q
+                                                                 : p * q;
+    return rank == RSingle ? singleOrDouble(r) : checkedDouble(r);
+}
 
-    // Fast paths: Integer and Long operands (value and rank)...
-    inline bool smallWhole(const Variant &v, std::int64_t &n, Rank &rank)
-    {
+// Operands of \ and Mod: whole numbers of rank Byte, Integer or Long.
+Rank integerOperand(const Variant &v, std::int64_t &n)
+{
+    const Operand o = numeric(v);
+    n = o.rank <= RLong ? wholeValue(o.value) : o.value.toLong();
+    return o.rank <= RLong ? o.rank : RLong;
+}
+
+// Fast paths: Integer and Long operands (value and rank)...
+inline bool smallWhole(const Variant &v, std::int64_t &n, Rank &rank)
+{
+    switch (v.type()) {
+    case vbInteger:
+        n = v.integerValue();
+        rank = RInteger;
+        return true;
+    case vbLong:
+        n = v.longValue();
+        rank = RLong;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ... and a Double with an Integer, Long or Double.
+inline bool withDouble(const Variant &a, const Variant &b, double &x, double &y)
+{
+    const auto plain = [](const Variant &v, double &d) {
         switch (v.type()) {
         case vbInteger:
-            n = v.integerValue();
-            rank = RInteger;
+            d = v.integerValue();
             return true;
         case vbLong:
-            n = v.longValue();
-            rank = RLong;
+            d = v.longValue();
+            return true;
+        case vbDouble:
+            d = v.doubleValue();
             return true;
         default:
             return false;
         }
-    }
-
-    // ... and a Double with an Integer, Long or Double.
-    inline bool withDouble(const Variant &a, const Variant &b, double &x, double &y)
-    {
-        const auto plain = [](const Variant &v, double &d) {
-            switch (v.type()) {
-            case vbInteger:
-                d = v.integerValue();
-                return true;
-            case vbLong:
-                d = v.longValue();
-                return true;
-            case vbDouble:
-                d = v.doubleValue();
-                return true;
-            default:
-                return false;
-            }
-        };
-        return (a.type() == vbDouble || b.type() == vbDouble) && plain(a, x) && plain(b, y);
-    }
+    };
+    return (a.type() == vbDouble || b.type() == vbDouble) && plain(a, x) && plain(b, y);
+}
 
 } // namespace
 
@@ -390,49 +405,49 @@ Variant opNot(const Variant &a)
 
 namespace {
 
-    // Whole-number operand of a logical operator: its value and rank
-    // (Boolean counts as its own rank so that two Booleans give a Boolean).
-    struct LogicalOperand {
-        bool isBool;
-        Rank rank;
-        std::int32_t value;
-    };
+// Whole-number operand of a logical operator: its value and rank
+// (Boolean counts as its own rank so that two Booleans give a Boolean).
+struct LogicalOperand {
+    bool isBool;
+    Rank rank;
+    std::int32_t value;
+};
 
-    LogicalOperand logicalOperand(const Variant &v)
-    {
-        switch (v.type()) {
-        case vbBoolean:
-            return { true, RInteger, v.boolValue() ? -1 : 0 };
-        case vbEmpty:
-            return { false, RInteger, 0 };
-        case vbByte:
-            return { false, RByte, v.byteValue() };
-        case vbInteger:
-            return { false, RInteger, v.integerValue() };
-        case vbObject:
-            return logicalOperand(v.defaultValue());
-        default:
-            return { false, RLong, v.toLong() };
-        }
+LogicalOperand logicalOperand(const Variant &v)
+{
+    switch (v.type()) {
+    case vbBoolean:
+        return { true, RInteger, v.boolValue() ? -1 : 0 };
+    case vbEmpty:
+        return { false, RInteger, 0 };
+    case vbByte:
+        return { false, RByte, v.byteValue() };
+    case vbInteger:
+        return { false, RInteger, v.integerValue() };
+    case vbObject:
+        return logicalOperand(v.defaultValue());
+    default:
+        return { false, RLong, v.toLong() };
     }
+}
 
-    Variant logicalResult(std::int32_t r, const LogicalOperand &x, const LogicalOperand &y)
-    {
-        if (x.isBool && y.isBool)
-            return Variant::fromBool(r != 0);
-        const Rank rank = std::max(x.rank, y.rank);
-        if (rank == RByte)
-            return Variant::fromByte(std::uint8_t(r));
-        if (rank == RInteger)
-            return Variant::fromInteger(std::int16_t(r));
-        return Variant::fromLong(r);
-    }
+Variant logicalResult(std::int32_t r, const LogicalOperand &x, const LogicalOperand &y)
+{
+    if (x.isBool && y.isBool)
+        return Variant::fromBool(r != 0);
+    const Rank rank = std::max(x.rank, y.rank);
+    if (rank == RByte)
+        return Variant::fromByte(std::uint8_t(r));
+    if (rank == RInteger)
+        return Variant::fromInteger(std::int16_t(r));
+    return Variant::fromLong(r);
+}
 
-    // The same value typed like the known operand, for results with Null.
-    Variant likeOperand(std::int32_t r, const LogicalOperand &known)
-    {
-        return logicalResult(r, known, known);
-    }
+// The same value typed like the known operand, for results with Null.
+Variant likeOperand(std::int32_t r, const LogicalOperand &known)
+{
+    return logicalResult(r, known, known);
+}
 
 } // namespace
 
@@ -475,29 +490,29 @@ Variant opLogical(BinaryOp op, const Variant &a, const Variant &b)
 
 namespace {
 
-    // Comparison with a literal on one side: the other side takes the
-    // literal's type, so x = 10 is true for x = "10".
-    std::optional<int> compareWithLiteral(const Variant &literal, const Variant &other, bool literalLeft)
-    {
-        if (other.isNull())
-            return std::nullopt;
-        if (other.isObject())
-            return compareWithLiteral(literal, other.defaultValue(), literalLeft);
-        std::optional<int> c;
-        if (literal.isNumber() && other.isString()) {
-            double d;
-            if (!parseNumber(other.stringValue(), d))
-                throwError(ErrTypeMismatch);
-            c = compare(literal, Variant::fromDouble(d));
-        } else if (literal.isString() && (other.isNumber() || other.isBoolean() || other.type() == vbDate)) {
-            c = compare(literal, Variant(other.toString()));
-        } else {
-            c = compare(literal, other);
-        }
-        if (c && !literalLeft)
-            c = -*c;
-        return c;
+// Comparison with a literal on one side: the other side takes the
+// literal's type, so x = 10 is true for x = "10".
+std::optional<int> compareWithLiteral(const Variant &literal, const Variant &other, bool literalLeft)
+{
+    if (other.isNull())
+        return std::nullopt;
+    if (other.isObject())
+        return compareWithLiteral(literal, other.defaultValue(), literalLeft);
+    std::optional<int> c;
+    if (literal.isNumber() && other.isString()) {
+        double d;
+        if (!parseNumber(other.stringValue(), d))
+            throwError(ErrTypeMismatch);
+        c = compare(literal, Variant::fromDouble(d));
+    } else if (literal.isString() && (other.isNumber() || other.isBoolean() || other.type() == vbDate)) {
+        c = compare(literal, Variant(other.toString()));
+    } else {
+        c = compare(literal, other);
     }
+    if (c && !literalLeft)
+        c = -*c;
+    return c;
+}
 
 } // namespace
 

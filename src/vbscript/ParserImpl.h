@@ -114,7 +114,8 @@ private:
         return next().text;
     }
 
-    template <typename T> std::unique_ptr<T> make(const Token &at)
+    template <typename T>
+    std::unique_ptr<T> make(const Token &at)
     {
         auto node = std::make_unique<T>();
         node->line = at.line;

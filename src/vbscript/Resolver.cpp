@@ -6,25 +6,25 @@ namespace vbs {
 
 namespace {
 
-    bool specialFunction(const QString &key, SpecialFn &fn)
-    {
-        static const QHash<QString, SpecialFn> table = {
-            { QStringLiteral("eval"), SpecialFn::Eval },
-            { QStringLiteral("execute"), SpecialFn::Execute },
-            { QStringLiteral("executeglobal"), SpecialFn::ExecuteGlobal },
-            { QStringLiteral("getref"), SpecialFn::GetRef },
-            { QStringLiteral("msgbox"), SpecialFn::MsgBox },
-            { QStringLiteral("inputbox"), SpecialFn::InputBox },
-            { QStringLiteral("createobject"), SpecialFn::CreateObject },
-            { QStringLiteral("getobject"), SpecialFn::GetObject },
-            { QStringLiteral("randomize"), SpecialFn::Randomize },
-        };
-        const auto it = table.constFind(key);
-        if (it == table.constEnd())
-            return false;
-        fn = *it;
-        return true;
-    }
+bool specialFunction(const QString &key, SpecialFn &fn)
+{
+    static const QHash<QString, SpecialFn> table = {
+        { QStringLiteral("eval"), SpecialFn::Eval },
+        { QStringLiteral("execute"), SpecialFn::Execute },
+        { QStringLiteral("executeglobal"), SpecialFn::ExecuteGlobal },
+        { QStringLiteral("getref"), SpecialFn::GetRef },
+        { QStringLiteral("msgbox"), SpecialFn::MsgBox },
+        { QStringLiteral("inputbox"), SpecialFn::InputBox },
+        { QStringLiteral("createobject"), SpecialFn::CreateObject },
+        { QStringLiteral("getobject"), SpecialFn::GetObject },
+        { QStringLiteral("randomize"), SpecialFn::Randomize },
+    };
+    const auto it = table.constFind(key);
+    if (it == table.constEnd())
+        return false;
+    fn = *it;
+    return true;
+}
 
 } // namespace
 

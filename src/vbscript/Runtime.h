@@ -52,7 +52,9 @@ struct Procedure {
 };
 
 struct ClassMember {
-    enum Kind : std::uint8_t { Field, Method, Property };
+    enum Kind : std::uint8_t { Field,
+        Method,
+        Property };
     QString name;
     Kind kind = Field;
     bool isPublic = true;
@@ -80,7 +82,11 @@ struct ClassDef {
 };
 
 struct GlobalSymbol {
-    enum Kind : std::uint8_t { Unknown, Variable, Constant, Procedure, Class };
+    enum Kind : std::uint8_t { Unknown,
+        Variable,
+        Constant,
+        Procedure,
+        Class };
     QString name;
     Kind kind = Unknown;
     Variant value;
@@ -222,7 +228,8 @@ public:
     std::int64_t m_nextCheck = 1024;
 
 private:
-    template <typename Bind> Variant run(const Procedure &p, Object *me, Frame *caller, Bind &&bind);
+    template <typename Bind>
+    Variant run(const Procedure &p, Object *me, Frame *caller, Bind &&bind);
 };
 
 // Keeps the current frame pointer and the native-stack base for one entry

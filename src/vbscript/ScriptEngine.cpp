@@ -11,48 +11,49 @@ namespace vbs {
 
 namespace {
 
-    // Errors leave the engine as ScriptError only.
-    template <typename F> auto guarded(Interpreter &ip, F &&work)
-    {
-        if (ip.entryDepth == 0) {
-            ip.steps = 0;
-            ip.m_nextCheck = 1;
-        }
-        try {
-            return work();
-        } catch (const ScriptAbort &abort) {
-            throw ScriptError { 17, abort.reason, runtimeErrorSource() };
-        } catch (const std::bad_alloc &) {
-            throw ScriptError { ErrOutOfMemory, standardErrorText(ErrOutOfMemory), runtimeErrorSource() };
-        } catch (const std::exception &) {
-            throw ScriptError { 51, standardErrorText(51), runtimeErrorSource() };
-        }
+// Errors leave the engine as ScriptError only.
+template <typename F>
+auto guarded(Interpreter &ip, F &&work)
+{
+    if (ip.entryDepth == 0) {
+        ip.steps = 0;
+        ip.m_nextCheck = 1;
     }
+    try {
+        return work();
+    } catch (const ScriptAbort &abort) {
+        throw ScriptError { 17, abort.reason, runtimeErrorSource() };
+    } catch (const std::bad_alloc &) {
+        throw ScriptError { ErrOutOfMemory, standardErrorText(ErrOutOfMemory), runtimeErrorSource() };
+    } catch (const std::exception &) {
+        throw ScriptError { 51, standardErrorText(51), runtimeErrorSource() };
+    }
+}
 
-    std::shared_ptr<Module> newModule(Interpreter &ip, const QString &name)
-    {
-        auto m = std::make_shared<Module>();
-        m->name = name;
-        m->interpreter = &ip;
-        m->global = ip.modules.empty() ? m.get() : ip.modules.front().get();
-        ip.modules.push_back(m);
-        return m;
-    }
+std::shared_ptr<Module> newModule(Interpreter &ip, const QString &name)
+{
+    auto m = std::make_shared<Module>();
+    m->name = name;
+    m->interpreter = &ip;
+    m->global = ip.modules.empty() ? m.get() : ip.modules.front().get();
+    ip.modules.push_back(m);
+    return m;
+}
 
-    // Releases every script variable while the engine is whole, so
-    // Class_Terminate still runs, then stops all further script code.
-    void shutDown(Interpreter &ip)
-    {
-        std::vector<Variant> released;
-        for (const auto &m : ip.modules)
-            for (GlobalSymbol &s : m->storage)
-                if (s.kind == GlobalSymbol::Variable || s.kind == GlobalSymbol::Unknown)
-                    released.push_back(std::move(s.value));
-        released.clear();
-        ip.closing = true;
-        ClassInstance::releaseAll(ip);
-        ip.err->clear();
-    }
+// Releases every script variable while the engine is whole, so
+// Class_Terminate still runs, then stops all further script code.
+void shutDown(Interpreter &ip)
+{
+    std::vector<Variant> released;
+    for (const auto &m : ip.modules)
+        for (GlobalSymbol &s : m->storage)
+            if (s.kind == GlobalSymbol::Variable || s.kind == GlobalSymbol::Unknown)
+                released.push_back(std::move(s.value));
+    released.clear();
+    ip.closing = true;
+    ClassInstance::releaseAll(ip);
+    ip.err->clear();
+}
 
 } // namespace
 

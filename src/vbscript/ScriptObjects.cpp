@@ -171,10 +171,10 @@ void ErrObject::clear()
 
 namespace {
 
-    bool given(const std::vector<Variant> &args, std::size_t i)
-    {
-        return i < args.size() && args[i].type() != vbError;
-    }
+bool given(const std::vector<Variant> &args, std::size_t i)
+{
+    return i < args.size() && args[i].type() != vbError;
+}
 
 } // namespace
 
@@ -191,7 +191,8 @@ Variant ErrObject::invoke(const QString &name, std::vector<Variant> &args, Invok
         return Variant::fromLong(m_number);
     }
     if (is("description") || is("source") || is("helpfile")) {
-        QString &text = is("description") ? m_description : is("source") ? m_source : m_helpFile;
+        QString &text = is("description") ? m_description : is("source") ? m_source
+                                                                         : m_helpFile;
         if (assigning) {
             text = args.back().toString();
             return Variant();

@@ -58,19 +58,19 @@ Flow AssignStmt::exec(Frame &f) const
 
 namespace {
 
-    // A condition; under On Error Resume Next a failing one counts as true,
-    // since VBScript goes on with the next statement, the first of the branch.
-    bool condition(Frame &f, const Expr &e)
-    {
-        try {
-            return isTrue(e.eval(f));
-        } catch (ScriptError &err) {
-            if (!f.resumeNext)
-                throw;
-            f.ip->setErr(err);
-            return true;
-        }
+// A condition; under On Error Resume Next a failing one counts as true,
+// since VBScript goes on with the next statement, the first of the branch.
+bool condition(Frame &f, const Expr &e)
+{
+    try {
+        return isTrue(e.eval(f));
+    } catch (ScriptError &err) {
+        if (!f.resumeNext)
+            throw;
+        f.ip->setErr(err);
+        return true;
     }
+}
 
 } // namespace
 
@@ -97,40 +97,41 @@ Flow SelectStmt::exec(Frame &f) const
 
 namespace {
 
-    // Bounds and step of a For loop: numbers, evaluated once.
-    Variant loopNumber(const Variant &v)
-    {
-        switch (v.type()) {
-        case vbByte:
-        case vbInteger:
-        case vbLong:
-        case vbSingle:
-        case vbDouble:
-        case vbCurrency:
-        case vbDate:
-            return v;
-        case vbEmpty:
-            return Variant::fromInteger(0);
-        case vbBoolean:
-            return Variant::fromInteger(v.boolValue() ? -1 : 0);
-        case vbNull:
-            throwError(ErrInvalidNull);
-        case vbObject:
-            return loopNumber(v.defaultValue());
-        default:
-            return Variant::fromDouble(v.toDouble());
-        }
+// Bounds and step of a For loop: numbers, evaluated once.
+Variant loopNumber(const Variant &v)
+{
+    switch (v.type()) {
+    case vbByte:
+    case vbInteger:
+    case vbLong:
+    case vbSingle:
+    case vbDouble:
+    case vbCurrency:
+    case vbDate:
+        return v;
+    case vbEmpty:
+        return Variant::fromInteger(0);
+    case vbBoolean:
+        return Variant::fromInteger(v.boolValue() ? -1 : 0);
+    case vbNull:
+        throwError(ErrInvalidNull);
+    case vbObject:
+        return loopNumber(v.defaultValue());
+    default:
+        return Variant::fromDouble(v.toDouble());
     }
+}
 
-    bool isWhole(const Variant &v)
-    {
-        return v.type() == vbInteger || v.type() == vbLong || v.type() == vbByte;
-    }
+bool isWhole(const Variant &v)
+{
+    return v.type() == vbInteger || v.type() == vbLong || v.type() == vbByte;
+}
 
-    std::int64_t wholeOf(const Variant &v)
-    {
-        return v.type() == vbInteger ? v.integerValue() : v.type() == vbLong ? v.longValue() : v.byteValue();
-    }
+std::int64_t wholeOf(const Variant &v)
+{
+    return v.type() == vbInteger ? v.integerValue() : v.type() == vbLong ? v.longValue()
+                                                                         : v.byteValue();
+}
 
 } // namespace
 

@@ -17,24 +17,24 @@ namespace vbs {
 
 namespace {
 
-    const QDate oleEpoch(1899, 12, 30);
+const QDate oleEpoch(1899, 12, 30);
 
-    bool usLike(const QLocale &locale)
-    {
-        return locale.language() == QLocale::C;
-    }
+bool usLike(const QLocale &locale)
+{
+    return locale.language() == QLocale::C;
+}
 
-    int hexDigit(QChar c)
-    {
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9')
-            return u - '0';
-        if (u >= 'a' && u <= 'f')
-            return u - 'a' + 10;
-        if (u >= 'A' && u <= 'F')
-            return u - 'A' + 10;
-        return -1;
-    }
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
 
 } // namespace
 
@@ -91,7 +91,8 @@ bool parseNumber(QStringView text, double &value)
         return false;
     if (text.size() >= 3 && text[0] == QLatin1Char('&')) {
         const QChar kind = text[1].toUpper();
-        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8
+                                                                                  : 0;
         if (!base)
             return false;
         QStringView digits = text.mid(2);
@@ -169,40 +170,44 @@ bool parseNumber(QStringView text, double &value)
 
 namespace {
 
-    struct DateToken {
-        enum Kind { Number, Word, Colon } kind;
-        int value = 0;
-        int digits = 0;
-        QString word;
-    };
+struct DateToken {
+    enum Kind {
+        Number,
+        Word,
+        Colon
+    } kind;
+    int value = 0;
+    int digits = 0;
+    QString word;
+};
 
-    int monthFromName(const QString &word, const QLocale &locale)
-    {
-        static const char *const english[] = { "january", "february", "march", "april", "may", "june", "july",
-            "august", "september", "october", "november", "december" };
-        const QString lower = word.toLower();
-        for (int m = 0; m < 12; ++m) {
-            const QString full = QString::fromLatin1(english[m]);
-            if (lower == full || (lower.size() >= 3 && full.startsWith(lower)))
-                return m + 1;
-            if (lower == locale.monthName(m + 1, QLocale::LongFormat).toLower()
-                || lower == locale.monthName(m + 1, QLocale::ShortFormat).toLower().remove(QLatin1Char('.')))
-                return m + 1;
-        }
-        return 0;
+int monthFromName(const QString &word, const QLocale &locale)
+{
+    static const char *const english[] = { "january", "february", "march", "april", "may", "june", "july",
+        "august", "september", "october", "november", "december" };
+    const QString lower = word.toLower();
+    for (int m = 0; m < 12; ++m) {
+        const QString full = QString::fromLatin1(english[m]);
+        if (lower == full || (lower.size() >= 3 && full.startsWith(lower)))
+            return m + 1;
+        if (lower == locale.monthName(m + 1, QLocale::LongFormat).toLower()
+            || lower == locale.monthName(m + 1, QLocale::ShortFormat).toLower().remove(QLatin1Char('.')))
+            return m + 1;
     }
+    return 0;
+}
 
-    bool validDate(int y, int m, int d)
-    {
-        return y >= 100 && y <= 9999 && QDate::isValid(y, m, d);
-    }
+bool validDate(int y, int m, int d)
+{
+    return y >= 100 && y <= 9999 && QDate::isValid(y, m, d);
+}
 
-    int fullYear(const DateToken &t)
-    {
-        if (t.digits <= 2)
-            return t.value < 30 ? 2000 + t.value : 1900 + t.value;
-        return t.value;
-    }
+int fullYear(const DateToken &t)
+{
+    if (t.digits <= 2)
+        return t.value < 30 ? 2000 + t.value : 1900 + t.value;
+    return t.value;
+}
 
 } // namespace
 

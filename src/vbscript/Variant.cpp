@@ -104,41 +104,41 @@ std::uint16_t Variant::arrayType() const noexcept
 
 namespace {
 
-    QString baseTypeName(std::uint16_t type)
-    {
-        switch (type) {
-        case vbEmpty:
-            return QStringLiteral("Empty");
-        case vbNull:
-            return QStringLiteral("Null");
-        case vbInteger:
-            return QStringLiteral("Integer");
-        case vbLong:
-            return QStringLiteral("Long");
-        case vbSingle:
-            return QStringLiteral("Single");
-        case vbDouble:
-            return QStringLiteral("Double");
-        case vbCurrency:
-            return QStringLiteral("Currency");
-        case vbDate:
-            return QStringLiteral("Date");
-        case vbString:
-            return QStringLiteral("String");
-        case vbObject:
-            return QStringLiteral("Object");
-        case vbError:
-            return QStringLiteral("Error");
-        case vbBoolean:
-            return QStringLiteral("Boolean");
-        case vbVariant:
-            return QStringLiteral("Variant");
-        case vbByte:
-            return QStringLiteral("Byte");
-        default:
-            return QStringLiteral("Unknown");
-        }
+QString baseTypeName(std::uint16_t type)
+{
+    switch (type) {
+    case vbEmpty:
+        return QStringLiteral("Empty");
+    case vbNull:
+        return QStringLiteral("Null");
+    case vbInteger:
+        return QStringLiteral("Integer");
+    case vbLong:
+        return QStringLiteral("Long");
+    case vbSingle:
+        return QStringLiteral("Single");
+    case vbDouble:
+        return QStringLiteral("Double");
+    case vbCurrency:
+        return QStringLiteral("Currency");
+    case vbDate:
+        return QStringLiteral("Date");
+    case vbString:
+        return QStringLiteral("String");
+    case vbObject:
+        return QStringLiteral("Object");
+    case vbError:
+        return QStringLiteral("Error");
+    case vbBoolean:
+        return QStringLiteral("Boolean");
+    case vbVariant:
+        return QStringLiteral("Variant");
+    case vbByte:
+        return QStringLiteral("Byte");
+    default:
+        return QStringLiteral("Unknown");
     }
+}
 
 } // namespace
 
@@ -242,13 +242,14 @@ float Variant::toSingle() const
 
 namespace {
 
-    template <typename T> T roundToInt(double d)
-    {
-        const double r = roundHalfEven(d);
-        if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
-            throwError(ErrOverflow);
-        return T(r);
-    }
+template <typename T>
+T roundToInt(double d)
+{
+    const double r = roundHalfEven(d);
+    if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
+        throwError(ErrOverflow);
+    return T(r);
+}
 
 } // namespace
 
@@ -491,10 +492,10 @@ std::shared_ptr<VbArray> VbArray::clone() const
 
 namespace {
 
-    bool isIntegral(std::uint16_t t)
-    {
-        return t == vbEmpty || t == vbBoolean || t == vbByte || t == vbInteger || t == vbLong;
-    }
+bool isIntegral(std::uint16_t t)
+{
+    return t == vbEmpty || t == vbBoolean || t == vbByte || t == vbInteger || t == vbLong;
+}
 
 } // namespace
 
@@ -510,7 +511,8 @@ std::optional<int> compare(const Variant &left, const Variant &right, bool textC
     if (ls && rs) {
         const int c = left.stringValue().compare(
             right.stringValue(), textCompare ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
+        return c < 0 ? -1 : c > 0 ? 1
+                                  : 0;
     }
     if (ls || rs) {
         // Empty against a string compares as "".
@@ -522,14 +524,17 @@ std::optional<int> compare(const Variant &left, const Variant &right, bool textC
     }
     if (isIntegral(left.type()) && isIntegral(right.type())) {
         const std::int64_t a = left.toLong(), b = right.toLong();
-        return a < b ? -1 : a > b ? 1 : 0;
+        return a < b ? -1 : a > b ? 1
+                                  : 0;
     }
     if (left.type() == vbCurrency && right.type() == vbCurrency) {
         const std::int64_t a = left.currencyValue(), b = right.currencyValue();
-        return a < b ? -1 : a > b ? 1 : 0;
+        return a < b ? -1 : a > b ? 1
+                                  : 0;
     }
     const double a = left.toDouble(), b = right.toDouble();
-    return a < b ? -1 : a > b ? 1 : 0;
+    return a < b ? -1 : a > b ? 1
+                              : 0;
 }
 
 } // namespace vbs

@@ -106,8 +106,8 @@ bool parseLegacy(const QByteArray &bytes, Legacy &legacy, QString &error)
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']'))) {
                 noteError(QCoreApplication::translate("ProjectFile", "Line %1: unfinished section name \"%2\".")
-                        .arg(i + 1)
-                        .arg(line));
+                              .arg(i + 1)
+                              .arg(line));
                 continue;
             }
             section = line.mid(1, line.size() - 2).trimmed().toLower();
@@ -116,8 +116,8 @@ bool parseLegacy(const QByteArray &bytes, Legacy &legacy, QString &error)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0) {
             noteError(QCoreApplication::translate("ProjectFile", "Line %1: \"%2\" is not of the form key=value.")
-                    .arg(i + 1)
-                    .arg(line));
+                          .arg(i + 1)
+                          .arg(line));
             continue;
         }
         QHash<QString, QString> &keys = sections[section];

@@ -15,16 +15,14 @@ namespace ProjectFile {
 // overflow the stack of the tree view's recursive layout once expanded.
 inline constexpr int maxDepth = 64;
 
-struct Step
-{
-    bool up = false;   // "***"
-    QString path;      // a file, without its main-file mark
+struct Step {
+    bool up = false; // "***"
+    QString path; // a file, without its main-file mark
     bool main = false; // the line ended with "@"
     qsizetype line = 0; // 1-based, for messages
 };
 
-struct Contents
-{
+struct Contents {
     bool legacy = false; // line 1 is "[Project]": read with readLegacy
     QString caption;
     QList<Step> steps;
@@ -33,8 +31,7 @@ struct Contents
     QString error;
 };
 
-struct Member
-{
+struct Member {
     QString path;
     bool main = false;
 };
@@ -48,11 +45,10 @@ QByteArray write(const QString &caption, const QList<Member> &members);
 
 // The older sectioned form: [MainFile] FileNumber and [ProjectFiles]
 // File1, File2, ... up to the first missing or empty one.
-struct Legacy
-{
+struct Legacy {
     QStringList files;
     int mainNumber = -1; // FileNumber, -1 when there is none
-    QString mainPath;    // the file FileNumber names, if any
+    QString mainPath; // the file FileNumber names, if any
 };
 // False with the first fault when a line cannot be read; the files of the
 // readable lines are in legacy all the same.

@@ -55,7 +55,7 @@ inline bool isSurrogatePair(char16_t a, char16_t b)
 } // namespace
 
 StructureScanner::StructureScanner(const QStringList &commands, const QString &documentPath,
-                                   const QString &mainFile, Options options)
+    const QString &mainFile, Options options)
     : options_(std::move(options))
 {
     if (commands.isEmpty())
@@ -433,7 +433,7 @@ QString StructureScanner::resolveInclude(const QString &argument) const
 }
 
 QList<StructureEntry> ScanStructure(QStringView text, const QStringList &commands, const QString &documentPath,
-                                    const QString &mainFile, const StructureScanner::Options &options)
+    const QString &mainFile, const StructureScanner::Options &options)
 {
     StructureScanner scanner(commands, documentPath, mainFile, options);
     scanner.finish(text);

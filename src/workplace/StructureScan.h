@@ -14,23 +14,25 @@
 // node with a TStructureData record: the root stands for the document's own
 // file node, sections become nkSection nodes, included files nkFile nodes.
 // An entry's Serial is its index in the scan's list.
-struct StructureEntry
-{
-    enum class Kind { Root, Section, File };
+struct StructureEntry {
+    enum class Kind {
+        Root,
+        Section,
+        File
+    };
 
     Kind kind = Kind::Section;
     qsizetype parent = -1; // index of the parent entry; -1 for the root
     QString caption;
-    int level = 0;         // root -1; sections: index of their command; files: parent's + 1
-    qint64 position = 0;   // offset of the command's backslash; the root has 1
-    QString includeFile;   // files: the resolved path
-    QString mainFile;      // root and files: the main file of the document's project
+    int level = 0; // root -1; sections: index of their command; files: parent's + 1
+    qint64 position = 0; // offset of the command's backslash; the root has 1
+    QString includeFile; // files: the resolved path
+    QString mainFile; // root and files: the main file of the document's project
 
     bool operator==(const StructureEntry &) const = default;
 };
 
-struct StructureScanOptions
-{
+struct StructureScanOptions {
     // Polled before each search for the next match; once it is set the scan
     // stops and keeps the entries made so far.
     const std::atomic_bool *abort = nullptr;
@@ -49,15 +51,14 @@ struct StructureScanOptions
 //
 // Positions count characters as the editor does: in UTF-16 units as QString
 // does, except that a line break (LF, CR LF or CR) is one character.
-class StructureScanner
-{
+class StructureScanner {
 public:
     using Options = StructureScanOptions;
 
     // An empty command list scans nothing: not even the root is made. The
     // main file falls back to the document itself when it is empty.
     StructureScanner(const QStringList &commands, const QString &documentPath, const QString &mainFile,
-                     Options options = {});
+        Options options = {});
 
     void addText(QStringView piece);
     // Scans what is left, with lastPiece as the end of the text.
@@ -72,15 +73,13 @@ public:
     static constexpr int WindowLength = 255;
 
 private:
-    struct Alternative
-    {
+    struct Alternative {
         QString text;
         int level; // -1 for \include and \input unless the list names them
     };
 
     // What placing needs to know of an entry.
-    struct Node
-    {
+    struct Node {
         qsizetype parent;
         int level;
         StructureEntry::Kind kind;
@@ -101,18 +100,18 @@ private:
     QList<Alternative> alternatives_;
     std::bitset<65536> firstUnits_;
     char16_t onlyFirstUnit_ = 0; // the one first character all alternatives share, or 0
-    qsizetype lookAhead_ = 0;    // text a match needs after its start to be read whole
+    qsizetype lookAhead_ = 0; // text a match needs after its start to be read whole
 
     QString documentDir_; // with its trailing separator
     QString mainFile_;
     Options options_;
 
-    QString pending_;         // text not yet scanned when more may follow
+    QString pending_; // text not yet scanned when more may follow
     qsizetype countedIndex_ = 0; // where offset counting stands, in the text being scanned
-    qint64 countedOffset_ = 0;   // editor offset at countedIndex_
-    char16_t unitBefore_ = 0;    // the character before the text being scanned
+    qint64 countedOffset_ = 0; // editor offset at countedIndex_
+    char16_t unitBefore_ = 0; // the character before the text being scanned
     qsizetype commentIndex_ = 0; // where the comment state stands, in the text being scanned
-    bool inComment_ = false;     // an unescaped "%" stands before it on its line
+    bool inComment_ = false; // an unescaped "%" stands before it on its line
     bool oddBackslashes_ = false; // an odd run of backslashes ends right before it
 
     QList<StructureEntry> entries_;
@@ -126,7 +125,7 @@ private:
 
 // The outline of a whole text at once.
 QList<StructureEntry> ScanStructure(QStringView text, const QStringList &commands, const QString &documentPath,
-                                    const QString &mainFile, const StructureScanner::Options &options = {});
+    const QString &mainFile, const StructureScanner::Options &options = {});
 
 // The lines of a structure command list as stored in its file: ended by
 // CR LF, LF or CR, no empty line after the last line break.

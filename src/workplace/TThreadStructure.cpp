@@ -22,7 +22,7 @@ constexpr qint64 SliceMs = 8;
 } // namespace
 
 TThreadStructure::TThreadStructure(const QString &mainFile, const QString &documentPath, const QString &commandsFile,
-                                   QObject *parent)
+    QObject *parent)
     : QObject(parent), documentPath_(documentPath), mainFile_(mainFile), commandsFile_(commandsFile)
 {
     qRegisterMetaType<StructureEntry>();
@@ -121,7 +121,7 @@ void TThreadStructure::scanOnce(quint16 serial)
         options.keepEntries = false;
         options.onEntry = [&](const StructureEntry &entry) {
             captions.append(entry.caption);
-            batch.append({entry, entry.parent >= 0 ? captions.value(entry.parent) : QString()});
+            batch.append({ entry, entry.parent >= 0 ? captions.value(entry.parent) : QString() });
             if (batch.size() >= BatchEntries)
                 deliver(serial, std::exchange(batch, {}), false);
         };

@@ -15,13 +15,12 @@
 // entries, and they come back on the user-interface thread as OnNode and
 // OnDone, in the order they were made. Every StartScan and AbortScan
 // changes the serial; what an older scan still sends is dropped.
-class TThreadStructure : public QObject
-{
+class TThreadStructure : public QObject {
     Q_OBJECT
 public:
     // commandsFile: the structure command list, read afresh at every scan.
     TThreadStructure(const QString &mainFile, const QString &documentPath, const QString &commandsFile,
-                     QObject *parent = nullptr);
+        QObject *parent = nullptr);
     // Ends the worker: aborts a running scan and waits for the thread.
     ~TThreadStructure() override;
 
@@ -48,8 +47,7 @@ Q_SIGNALS:
     void OnDone();
 
 private:
-    struct Delivered
-    {
+    struct Delivered {
         StructureEntry entry;
         QString parentCaption;
     };
@@ -70,10 +68,10 @@ private:
     QString commandsFile_;
     QByteArray snapshot_;
 
-    std::atomic_bool scanning_{false};
-    std::atomic_bool abort_{false};
-    std::atomic_bool terminated_{false};
-    std::atomic<quint16> serial_{0};
+    std::atomic_bool scanning_ { false };
+    std::atomic_bool abort_ { false };
+    std::atomic_bool terminated_ { false };
+    std::atomic<quint16> serial_ { 0 };
     QSemaphore wakeUp_;
     std::thread worker_;
 

@@ -63,7 +63,7 @@ bool isUnchangedImplicitProject(const WorkplaceNode *node)
 } // namespace
 
 QStringList ReopenOrder(const QStringList &documents,
-                        const std::function<QString(const QString &)> &mainFileOf)
+    const std::function<QString(const QString &)> &mainFileOf)
 {
     QStringList order;
     QStringList seen;
@@ -87,10 +87,10 @@ QStringList ReopenOrder(const QStringList &documents,
 Workplace::Workplace(WorkplaceDocuments *documents, QObject *parent)
     : QObject(parent), documents_(documents), model_(new WorkplaceModel(this))
 {
-    iconList_ = {QStringLiteral(".TVP"), QStringLiteral(".TEX"), QStringLiteral("Mainfile"), QStringLiteral("Folder"),
-                 QStringLiteral("General"), QStringLiteral("Desktop"), QStringLiteral("Folder")};
+    iconList_ = { QStringLiteral(".TVP"), QStringLiteral(".TEX"), QStringLiteral("Mainfile"), QStringLiteral("Folder"),
+        QStringLiteral("General"), QStringLiteral("Desktop"), QStringLiteral("Folder") };
     model_->setDropRules([](WorkplaceNode *dragged, WorkplaceNode *target) { return canDrop(dragged, target); },
-                         [this](WorkplaceNode *dragged, WorkplaceNode *target) { drop(dragged, target); });
+        [this](WorkplaceNode *dragged, WorkplaceNode *target) { drop(dragged, target); });
     connect(model_, &WorkplaceModel::projectRenamed, this, &Workplace::menusChanged);
     const auto dropIndex = [this] {
         if (!indexing_)
@@ -172,7 +172,7 @@ WorkplaceNode *Workplace::AddDocumentToWorkplace(const QString &path)
         // extension on a file system that tells cases apart.
         const QDir dir(QFileInfo(path).absolutePath());
         const QString wanted = baseNameOf(path) + QStringLiteral(".bib");
-        const QStringList candidates = dir.entryList({baseNameOf(path) + QStringLiteral(".*")}, QDir::Files);
+        const QStringList candidates = dir.entryList({ baseNameOf(path) + QStringLiteral(".*") }, QDir::Files);
         for (const QString &candidate : candidates)
             if (candidate.compare(wanted, Qt::CaseInsensitive) == 0) {
                 addFileNode(project, folderOf(path) + candidate, ImageIndexForExtension(QStringLiteral(".BIB")));
@@ -208,7 +208,7 @@ bool Workplace::OpenProject(const QString &path)
     Q_EMIT fileRegistered(path);
     WorkplaceNode *project = addProjectNode(contents.caption, path, true);
     WorkplaceNode *cursor = project;
-    int depth = 0;  // of the cursor below the project
+    int depth = 0; // of the cursor below the project
     int refused = 0; // levels of files too deep to add that "***" lines have yet to climb
     QString error = contents.error;
     // The project's files by name, so that a file listed twice is found
@@ -304,8 +304,7 @@ void Workplace::ReadLegacyProject(const QString &path)
         ProjectFile::parseLegacy(file.readAll(), legacy, error);
     for (qsizetype k = 0; k < legacy.files.size(); ++k) {
         const bool main = legacy.mainNumber == k + 1;
-        WorkplaceNode *node =
-            addFileNode(project, legacy.files[k], main ? WorkplaceImage::MainFile : WorkplaceImage::Tex);
+        WorkplaceNode *node = addFileNode(project, legacy.files[k], main ? WorkplaceImage::MainFile : WorkplaceImage::Tex);
         node->data.MainFile = legacy.mainPath;
     }
     model_->setExpanded(project, true);
@@ -323,7 +322,7 @@ bool Workplace::writeProject(WorkplaceNode *node, const QString &failureNote)
     QList<ProjectFile::Member> members;
     for (const auto &child : node->children())
         if (child->data.Kind == nkFile)
-            members.append({child->data.FileName, child->image == WorkplaceImage::MainFile});
+            members.append({ child->data.FileName, child->image == WorkplaceImage::MainFile });
     QSaveFile file(node->data.FileName);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(ProjectFile::write(node->caption, members));
@@ -331,9 +330,9 @@ bool Workplace::writeProject(WorkplaceNode *node, const QString &failureNote)
             return true;
     }
     LogError(QStringLiteral("Error writing project \"") + node->data.FileName + QStringLiteral("\": ")
-             + file.errorString());
+        + file.errorString());
     dialogs_.error(tr("Error writing project \"%1\": \n\rMessage: %2").arg(node->data.FileName, file.errorString())
-                   + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
+        + (failureNote.isEmpty() ? QString() : QLatin1Char('\n') + failureNote));
     return false;
 }
 
@@ -664,7 +663,7 @@ void Workplace::clearStructure(WorkplaceNode *fileNode)
 }
 
 WorkplaceNode *Workplace::insertStructureEntry(WorkplaceNode *fileNode, const StructureEntry &entry,
-                                               const QString &parentCaption)
+    const QString &parentCaption)
 {
     if (!fileNode || entry.kind == StructureEntry::Kind::Root)
         return nullptr;

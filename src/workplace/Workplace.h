@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/CommandContext.h"
 #include "base/CloseOutcome.h"
+#include "base/CommandContext.h"
 #include "workplace/StructureScan.h"
 #include "workplace/WorkplaceModel.h"
 
@@ -13,8 +13,7 @@
 
 // What the workplace needs of the open document windows. Windows are found
 // by path; the tree never holds a window.
-class WorkplaceDocuments
-{
+class WorkplaceDocuments {
 public:
     virtual ~WorkplaceDocuments() = default;
     // Whether a window shows path (FindDocument); its node goes to *node.
@@ -33,19 +32,21 @@ public:
 // outline finds its node there again. When the last document had to move
 // forward it is named once more at the end, which activates it.
 QStringList ReopenOrder(const QStringList &documents,
-                        const std::function<QString(const QString &)> &mainFileOf);
+    const std::function<QString(const QString &)> &mainFileOf);
 
 // The projects of the workplace tree: implicit projects of opened
 // documents, project files, main files, the project commands and the
 // outline entries below documents. Questions and messages go through
 // Dialogs, so tests answer them.
-class Workplace : public QObject
-{
+class Workplace : public QObject {
     Q_OBJECT
 public:
-    struct Dialogs
-    {
-        enum Answer { Yes, No, Cancel };
+    struct Dialogs {
+        enum Answer {
+            Yes,
+            No,
+            Cancel
+        };
         std::function<void(const QString &text)> error;
         std::function<Answer(const QString &text, bool withCancel)> question;
         // The "Save project" dialog; empty when cancelled.
@@ -120,7 +121,7 @@ public:
     // subtree captioned parentCaption (case ignored); none when there is no
     // such node or the entry is the root. Returns the node made.
     WorkplaceNode *insertStructureEntry(WorkplaceNode *fileNode, const StructureEntry &entry,
-                                        const QString &parentCaption);
+        const QString &parentCaption);
     // The section (or the file node) that starts last before the caret.
     static WorkplaceNode *nodeAtCaret(WorkplaceNode *fileNode, int caret);
 
@@ -128,8 +129,8 @@ Q_SIGNALS:
     void statusMessage(const QString &text);
     void fileRegistered(const QString &path); // enter in the reopen list
     void lastDirChanged(const QString &dir);
-    void paneWanted();                        // make the workplace pane visible
-    void menusChanged();                      // the menu enabling may differ now
+    void paneWanted(); // make the workplace pane visible
+    void menusChanged(); // the menu enabling may differ now
     void selectRequested(WorkplaceNode *node);
 
 private:
@@ -150,8 +151,7 @@ private:
     // outline is being hung under: finding an entry's parent by walking the
     // subtree made a long outline quadratic. Any other change of the tree
     // drops it.
-    struct CaptionIndex
-    {
+    struct CaptionIndex {
         WorkplaceNode *fileNode = nullptr;
         QHash<QString, WorkplaceNode *> first;
     } captionIndex_;

@@ -62,11 +62,10 @@ QIcon WorkplaceIcons::iconForExtension(const QString &extension) const
 {
     const QString fileTypes = bitmapsDir_ + QStringLiteral("/filetypes/");
     const QIcon fallback(fileTypes
-                         + (extension == QLatin1String(".BIB") ? QStringLiteral("bib.png") : QStringLiteral("other.png")));
+        + (extension == QLatin1String(".BIB") ? QStringLiteral("bib.png") : QStringLiteral("other.png")));
     if (extension.isEmpty())
         return fallback;
-    const QMimeType mime =
-        QMimeDatabase().mimeTypeForFile(QStringLiteral("file") + extension.toLower(), QMimeDatabase::MatchExtension);
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("file") + extension.toLower(), QMimeDatabase::MatchExtension);
     if (!mime.isValid() || mime.isDefault())
         return fallback;
     return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), fallback));

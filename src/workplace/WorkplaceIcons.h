@@ -10,8 +10,7 @@ class Workplace;
 // tabs. The first seven are the program's own; the others are the icons the
 // desktop's icon theme gives the MIME type of an extension, with the
 // program's file icons where the theme has none.
-class WorkplaceIcons
-{
+class WorkplaceIcons {
 public:
     // bitmapsDir: ProgramDir + "/Bitmaps".
     WorkplaceIcons(const Workplace *workplace, const QString &bitmapsDir);

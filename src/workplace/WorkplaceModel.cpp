@@ -16,7 +16,7 @@ const QString nodeMimeType = QStringLiteral("application/x-tavrel-workplace-node
 WorkplaceModel::WorkplaceModel(QObject *parent)
     : QAbstractItemModel(parent),
       root_(std::make_unique<WorkplaceNode>(nullptr, tr("Workplace"), WorkplaceImage::Desktop,
-                                            TStructureData{}))
+          TStructureData {}))
 {
 }
 
@@ -29,7 +29,7 @@ void WorkplaceModel::renumber(WorkplaceNode *parent, int from)
 }
 
 WorkplaceNode *WorkplaceModel::addNode(WorkplaceNode *parent, const QString &caption, int image,
-                                       const TStructureData &data)
+    const TStructureData &data)
 {
     const int row = parent->childCount();
     beginInsertRows(indexOf(parent), row, row);
@@ -102,9 +102,9 @@ void WorkplaceModel::sortChildren(WorkplaceNode *node, bool recursive)
         nodesBefore.append(nodeOf(index));
     const auto sortLevel = [&](WorkplaceNode *parent, auto &self) -> void {
         std::stable_sort(parent->children_.begin(), parent->children_.end(),
-                         [&collator](const auto &a, const auto &b) {
-                             return collator.compare(a->caption, b->caption) < 0;
-                         });
+            [&collator](const auto &a, const auto &b) {
+                return collator.compare(a->caption, b->caption) < 0;
+            });
         renumber(parent, 0);
         if (recursive)
             for (const auto &child : parent->children_)
@@ -125,7 +125,7 @@ void WorkplaceModel::setCaption(WorkplaceNode *node, const QString &caption)
         return;
     node->caption = caption;
     const QModelIndex index = indexOf(node);
-    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    Q_EMIT dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     if (node->parent())
         sortChildren(node->parent());
 }
@@ -136,7 +136,7 @@ void WorkplaceModel::setImage(WorkplaceNode *node, int image)
         return;
     node->image = image;
     const QModelIndex index = indexOf(node);
-    Q_EMIT dataChanged(index, index, {Qt::DecorationRole, ImageRole});
+    Q_EMIT dataChanged(index, index, { Qt::DecorationRole, ImageRole });
 }
 
 void WorkplaceModel::setExpanded(WorkplaceNode *node, bool expanded)
@@ -173,7 +173,7 @@ WorkplaceNode *WorkplaceModel::nodeOf(const QModelIndex &index) const
 }
 
 void WorkplaceModel::setDropRules(std::function<bool(WorkplaceNode *, WorkplaceNode *)> canDrop,
-                                  std::function<void(WorkplaceNode *, WorkplaceNode *)> drop)
+    std::function<void(WorkplaceNode *, WorkplaceNode *)> drop)
 {
     canDrop_ = std::move(canDrop);
     drop_ = std::move(drop);
@@ -272,7 +272,7 @@ Qt::DropActions WorkplaceModel::supportedDropActions() const
 
 QStringList WorkplaceModel::mimeTypes() const
 {
-    return {nodeMimeType};
+    return { nodeMimeType };
 }
 
 QMimeData *WorkplaceModel::mimeData(const QModelIndexList &indexes) const
@@ -309,7 +309,7 @@ WorkplaceNode *WorkplaceModel::draggedNode(const QMimeData *data) const
 }
 
 bool WorkplaceModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
-                                     const QModelIndex &parent) const
+    const QModelIndex &parent) const
 {
     WorkplaceNode *dragged = draggedNode(data);
     WorkplaceNode *target = nodeOf(parent);
@@ -317,7 +317,7 @@ bool WorkplaceModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int,
 }
 
 bool WorkplaceModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                                  const QModelIndex &parent)
+    const QModelIndex &parent)
 {
     if (!canDropMimeData(data, action, row, column, parent) || !drop_)
         return false;

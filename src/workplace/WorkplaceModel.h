@@ -9,8 +9,7 @@
 // The workplace tree's data: one root "Workplace" and below it projects,
 // files, sections and BIB nodes, each with its record. Views show it; the
 // operations on projects live in Workplace.
-class WorkplaceModel : public QAbstractItemModel
-{
+class WorkplaceModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     static constexpr int ImageRole = Qt::UserRole;
@@ -47,7 +46,7 @@ public:
     // Drag and drop inside the tree: whether dragged may land on target,
     // and what a drop does.
     void setDropRules(std::function<bool(WorkplaceNode *dragged, WorkplaceNode *target)> canDrop,
-                      std::function<void(WorkplaceNode *dragged, WorkplaceNode *target)> drop);
+        std::function<void(WorkplaceNode *dragged, WorkplaceNode *target)> drop);
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -61,9 +60,9 @@ public:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                         const QModelIndex &parent) const override;
+        const QModelIndex &parent) const override;
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                      const QModelIndex &parent) override;
+        const QModelIndex &parent) override;
 
 Q_SIGNALS:
     void nodeAboutToBeRemoved(WorkplaceNode *node);

@@ -8,11 +8,16 @@
 #include <vector>
 
 // What a node of the workplace tree stands for.
-enum NodeKind : quint8 { nkProject = 0, nkFile = 1, nkSection = 2, nkBibEntry = 3, nkBibType = 4 };
+enum NodeKind : quint8 {
+    nkProject = 0,
+    nkFile = 1,
+    nkSection = 2,
+    nkBibEntry = 3,
+    nkBibType = 4
+};
 
 // The record every node but the root owns.
-struct TStructureData
-{
+struct TStructureData {
     qint32 Level = 0;
     qint32 Position = 0;
     quint32 Serial = 0;
@@ -27,8 +32,8 @@ struct TStructureData
 
 // The images of the workplace tree and the document tabs (IconList).
 namespace WorkplaceImage {
-inline constexpr int Project = 0;   // ".TVP"
-inline constexpr int Tex = 1;       // ".TEX"
+inline constexpr int Project = 0; // ".TVP"
+inline constexpr int Tex = 1; // ".TEX"
 inline constexpr int MainFile = 2;
 inline constexpr int Folder = 3;
 inline constexpr int General = 4;
@@ -39,8 +44,7 @@ inline constexpr int FolderOpen = 6;
 // One node of the workplace tree. Nodes are owned by their parent; a node
 // keeps its address for its whole life, so document windows may hold it
 // (the tree tells them before it deletes one).
-class WorkplaceNode
-{
+class WorkplaceNode {
 public:
     WorkplaceNode(WorkplaceNode *parent, const QString &caption, int image, const TStructureData &data);
 
@@ -59,7 +63,8 @@ public:
     TStructureData data;
 
     // Depth-first, the node itself first.
-    template<typename F> bool walk(F &&visit)
+    template <typename F>
+    bool walk(F &&visit)
     {
         if (visit(this))
             return true;

@@ -24,7 +24,7 @@ WorkplaceTreeView::WorkplaceTreeView(QWidget *parent) : QTreeView(parent)
     QPalette keep = palette();
     keep.setColor(QPalette::Inactive, QPalette::Highlight, keep.color(QPalette::Active, QPalette::Highlight));
     keep.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                  keep.color(QPalette::Active, QPalette::HighlightedText));
+        keep.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(keep);
 }
 
@@ -39,7 +39,7 @@ void WorkplaceTreeView::setWorkplaceModel(WorkplaceModel *model)
         model->setExpanded(model->nodeOf(index), false);
     });
     connect(model, &WorkplaceModel::expandRequested, this,
-            [this](const QModelIndex &index, bool expand) { setExpanded(index, expand); });
+        [this](const QModelIndex &index, bool expand) { setExpanded(index, expand); });
     // Nodes made expanded before a view existed, or before their rows were
     // shown, open as the model has them.
     connect(model, &QAbstractItemModel::rowsInserted, this, [this, model](const QModelIndex &parent, int first, int last) {
@@ -52,14 +52,14 @@ void WorkplaceTreeView::setWorkplaceModel(WorkplaceModel *model)
         }
     });
     connect(model, &QAbstractItemModel::rowsMoved, this,
-            [this, model](const QModelIndex &, int, int, const QModelIndex &destination, int) {
-                if (WorkplaceNode *node = model->nodeOf(destination))
-                    node->walk([this, model](WorkplaceNode *below) {
-                        if (below->expanded)
-                            setExpanded(model->indexOf(below), true);
-                        return false;
-                    });
-            });
+        [this, model](const QModelIndex &, int, int, const QModelIndex &destination, int) {
+            if (WorkplaceNode *node = model->nodeOf(destination))
+                node->walk([this, model](WorkplaceNode *below) {
+                    if (below->expanded)
+                        setExpanded(model->indexOf(below), true);
+                    return false;
+                });
+        });
     setExpanded(model->indexOf(model->root()), model->root()->expanded);
 }
 

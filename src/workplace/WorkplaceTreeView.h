@@ -8,8 +8,7 @@ class WorkplaceNode;
 // TreeView1: shows the workplace model, keeps the model's expanded state
 // and folder images in step with the view, and reports double-clicks and
 // pop-up menu requests by node.
-class WorkplaceTreeView : public QTreeView
-{
+class WorkplaceTreeView : public QTreeView {
     Q_OBJECT
 public:
     explicit WorkplaceTreeView(QWidget *parent = nullptr);

@@ -146,11 +146,11 @@ TEST(ForwardedCommandLineTitle, onlyALongerTitleStartingWithTheCaptionTakesTheHa
 // clean; options and line numbers stay as they are.
 TEST(ForwardedCommandLine, FilesBecomeAbsoluteAgainstTheStartFolder)
 {
-    const QStringList given{QStringLiteral("-1"), QStringLiteral("main.tex"), QStringLiteral("-f"),
-                            QStringLiteral("./ch/../one.tex"), QStringLiteral("-l"), QStringLiteral("12"),
-                            QStringLiteral("/abs/x.tex"), QStringLiteral("../up.tex")};
-    const QStringList expected{QStringLiteral("-1"), QStringLiteral("/work/doc/main.tex"), QStringLiteral("-f"),
-                               QStringLiteral("/work/doc/one.tex"), QStringLiteral("-l"), QStringLiteral("12"),
-                               QStringLiteral("/abs/x.tex"), QStringLiteral("/work/up.tex")};
+    const QStringList given { QStringLiteral("-1"), QStringLiteral("main.tex"), QStringLiteral("-f"),
+        QStringLiteral("./ch/../one.tex"), QStringLiteral("-l"), QStringLiteral("12"),
+        QStringLiteral("/abs/x.tex"), QStringLiteral("../up.tex") };
+    const QStringList expected { QStringLiteral("-1"), QStringLiteral("/work/doc/main.tex"), QStringLiteral("-f"),
+        QStringLiteral("/work/doc/one.tex"), QStringLiteral("-l"), QStringLiteral("12"),
+        QStringLiteral("/abs/x.tex"), QStringLiteral("/work/up.tex") };
     EXPECT_EQ(ForwardedCommandLine::withAbsoluteFiles(given, QStringLiteral("/work/doc")), expected);
 }

@@ -18,8 +18,7 @@ class TMDIChild;
 // has started the program before, so neither the setup wizard nor the tips
 // come up; a main window on that user's settings; and its boxes answered
 // without a click, their texts collected.
-class MainWindowFixture
-{
+class MainWindowFixture {
 protected:
     // The new user; first thing in init(). A test writes its own settings
     // and files after this and before startForm().

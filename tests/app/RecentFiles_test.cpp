@@ -17,21 +17,21 @@ QStringList captions(const RecentFiles &list)
 TEST(RecentFiles, numberingStartsAtOneAndAfterAChangeAtZero)
 {
     RecentFiles list;
-    list.load({QStringLiteral("/a.tex"), QStringLiteral("/b.tex"), QStringLiteral("/c.tex")});
-    EXPECT_EQ(captions(list), (QStringList{"&1 /a.tex", "&2 /b.tex", "&3 /c.tex"}));
+    list.load({ QStringLiteral("/a.tex"), QStringLiteral("/b.tex"), QStringLiteral("/c.tex") });
+    EXPECT_EQ(captions(list), (QStringList { "&1 /a.tex", "&2 /b.tex", "&3 /c.tex" }));
 
     list.registerFile(QStringLiteral("/d.tex"));
-    EXPECT_EQ(captions(list), (QStringList{"&0 /d.tex", "&1 /a.tex", "&2 /b.tex", "&3 /c.tex"}));
+    EXPECT_EQ(captions(list), (QStringList { "&0 /d.tex", "&1 /a.tex", "&2 /b.tex", "&3 /c.tex" }));
 }
 
 TEST(RecentFiles, registeringMovesExactMatchesUpAndKeepsOtherCase)
 {
     RecentFiles list;
-    list.load({QStringLiteral("/a.tex"), QStringLiteral("/b.tex")});
+    list.load({ QStringLiteral("/a.tex"), QStringLiteral("/b.tex") });
     list.registerFile(QStringLiteral("/b.tex"));
-    EXPECT_EQ(list.paths(), (QStringList{"/b.tex", "/a.tex"}));
+    EXPECT_EQ(list.paths(), (QStringList { "/b.tex", "/a.tex" }));
     list.registerFile(QStringLiteral("/A.tex"));
-    EXPECT_EQ(list.paths(), (QStringList{"/A.tex", "/b.tex", "/a.tex"}));
+    EXPECT_EQ(list.paths(), (QStringList { "/A.tex", "/b.tex", "/a.tex" }));
 }
 
 TEST(RecentFiles, theListNeverExceedsFifteenEntries)

@@ -13,6 +13,7 @@
 #include "base/SettingsStore.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 #include "workplace/Workplace.h"
 #include "workplace/WorkplaceTreeView.h"
@@ -29,14 +30,25 @@
 
 namespace {
 
-enum class Path { FileClose, CloseAll, Exit, CloseProject, ReportRestart, ReportExit, SessionEnd };
+enum class Path {
+    FileClose,
+    CloseAll,
+    Exit,
+    CloseProject,
+    ReportRestart,
+    ReportExit,
+    SessionEnd
+};
 // What cannot be written: nothing, the folder of bad.tex (removed after it
 // was loaded, which stops a write even for root), or the project file's.
-enum class Failure { None, Document, ProjectFile };
+enum class Failure {
+    None,
+    Document,
+    ProjectFile
+};
 
 // Stands in for the session manager.
-struct FakeSession : SessionEnd
-{
+struct FakeSession : SessionEnd {
     bool interaction = true;
     int released = 0;
     int cancelled = 0;
@@ -46,8 +58,7 @@ struct FakeSession : SessionEnd
 };
 
 // An error that no code catches, so that it reaches the error report.
-class ThrowingWidget : public QWidget
-{
+class ThrowingWidget : public QWidget {
 public:
     bool event(QEvent *event) override
     {
@@ -62,8 +73,7 @@ public:
 Q_DECLARE_METATYPE(Path)
 Q_DECLARE_METATYPE(Failure)
 
-class ClosePathsTest : public QObject, private MainWindowFixture
-{
+class ClosePathsTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     QStringList endings_;
@@ -100,13 +110,12 @@ private Q_SLOTS:
         // bad belong to the project "Thesis", the others to projects of
         // their own. Each path closes them in its own order:
         QTest::addColumn<QStringList>("closedBefore"); // closed before bad.tex
-        QTest::addColumn<QStringList>("after");        // left alone when bad.tex stays
+        QTest::addColumn<QStringList>("after"); // left alone when bad.tex stays
         const QStringList none;
-        const QStringList all{QStringLiteral("first.tex"), QStringLiteral("mate.tex"), QStringLiteral("last.tex")};
-        const QStringList windowOrder{QStringLiteral("first.tex"), QStringLiteral("mate.tex")};
-        const QStringList afterInWindowOrder{QStringLiteral("last.tex")};
-        struct PathRow
-        {
+        const QStringList all { QStringLiteral("first.tex"), QStringLiteral("mate.tex"), QStringLiteral("last.tex") };
+        const QStringList windowOrder { QStringLiteral("first.tex"), QStringLiteral("mate.tex") };
+        const QStringList afterInWindowOrder { QStringLiteral("last.tex") };
+        struct PathRow {
             const char *name;
             Path path;
             QStringList before;
@@ -115,17 +124,17 @@ private Q_SLOTS:
         };
         const PathRow paths[] = {
             // Only the active window, bad.tex.
-            {"file close", Path::FileClose, none, all, false},
+            { "file close", Path::FileClose, none, all, false },
             // Projects last first; in Thesis, mate.tex (sorted after bad.tex) first.
-            {"close all", Path::CloseAll, {QStringLiteral("last.tex"), QStringLiteral("mate.tex")},
-             {QStringLiteral("first.tex")}, false},
+            { "close all", Path::CloseAll, { QStringLiteral("last.tex"), QStringLiteral("mate.tex") },
+                { QStringLiteral("first.tex") }, false },
             // Windows last in window order (the first opened) first, then the projects.
-            {"exit", Path::Exit, windowOrder, afterInWindowOrder, true},
-            {"close project", Path::CloseProject, {QStringLiteral("mate.tex")},
-             {QStringLiteral("first.tex"), QStringLiteral("last.tex")}, true},
-            {"error report restart", Path::ReportRestart, windowOrder, afterInWindowOrder, false},
-            {"error report exit", Path::ReportExit, windowOrder, afterInWindowOrder, false},
-            {"session end", Path::SessionEnd, windowOrder, afterInWindowOrder, true},
+            { "exit", Path::Exit, windowOrder, afterInWindowOrder, true },
+            { "close project", Path::CloseProject, { QStringLiteral("mate.tex") },
+                { QStringLiteral("first.tex"), QStringLiteral("last.tex") }, true },
+            { "error report restart", Path::ReportRestart, windowOrder, afterInWindowOrder, false },
+            { "error report exit", Path::ReportExit, windowOrder, afterInWindowOrder, false },
+            { "session end", Path::SessionEnd, windowOrder, afterInWindowOrder, true },
         };
         for (const PathRow &row : paths) {
             QTest::addRow("%s, bad.tex cannot be written", row.name)
@@ -151,13 +160,11 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("bad/bad.tex")), "bad\n");
         writeFile(path(QStringLiteral("last.tex")), "last\n");
         const QString projectFile = path(QStringLiteral("proj/thesis.tvp"));
-        writeFile(projectFile, ("Thesis\r\n" + path(QStringLiteral("bad/bad.tex")) + "\r\n***\r\n"
-                                + path(QStringLiteral("mate.tex")) + "\r\n***\r\n***\r\n")
-                                   .toUtf8());
+        writeFile(projectFile, ("Thesis\r\n" + path(QStringLiteral("bad/bad.tex")) + "\r\n***\r\n" + path(QStringLiteral("mate.tex")) + "\r\n***\r\n***\r\n").toUtf8());
         docs()->CreateMDIChild(path(QStringLiteral("first.tex")));
         docs()->CreateMDIChild(projectFile);
-        const QStringList names{QStringLiteral("first.tex"), QStringLiteral("mate.tex"), QStringLiteral("bad.tex"),
-                                QStringLiteral("last.tex")};
+        const QStringList names { QStringLiteral("first.tex"), QStringLiteral("mate.tex"), QStringLiteral("bad.tex"),
+            QStringLiteral("last.tex") };
         QMap<QString, QPointer<TMDIChild>> windows;
         QMap<QString, QString> files;
         for (const QString &name : names) {
@@ -199,7 +206,7 @@ private Q_SLOTS:
             ErrorReport::instance().setChooser([button](const QString &message, const QString &fileLine) {
                 TfrmExtendedError dialog(message, fileLine);
                 QTimer::singleShot(0, &dialog,
-                                   [&dialog, button] { dialog.findChild<QPushButton *>(QLatin1String(button))->click(); });
+                    [&dialog, button] { dialog.findChild<QPushButton *>(QLatin1String(button))->click(); });
                 return dialog.ask();
             });
             QEvent event(QEvent::User);
@@ -220,9 +227,9 @@ private Q_SLOTS:
             if (closePath == Path::Exit)
                 QVERIFY(!form_->isVisible());
             if (closePath == Path::ReportRestart)
-                QCOMPARE(endings_, QStringList{QStringLiteral("restart")});
+                QCOMPARE(endings_, QStringList { QStringLiteral("restart") });
             if (closePath == Path::ReportExit)
-                QCOMPARE(endings_, QStringList{QStringLiteral("exit")});
+                QCOMPARE(endings_, QStringList { QStringLiteral("exit") });
             if (closePath == Path::SessionEnd) {
                 QCOMPARE(session.cancelled, 0);
                 QCOMPARE(session.released, 1);
@@ -244,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(errors_.size(), 1);
         const QString failed = failure == Failure::Document ? files[QStringLiteral("bad.tex")] : projectFile;
         QVERIFY2(errors_.first().startsWith(QStringLiteral("Error writing")) && errors_.first().contains(failed),
-                 qPrintable(errors_.first()));
+            qPrintable(errors_.first()));
         QVERIFY2(errors_.first().contains(QStringLiteral("stays open with its changes")), qPrintable(errors_.first()));
 
         // The program goes on with its main window.
@@ -281,7 +288,7 @@ private Q_SLOTS:
             // its changes.
             if (closePath == Path::CloseProject) {
                 // Its documents stay open, with their changes, not asked.
-                for (const QString &name : {QStringLiteral("bad.tex"), QStringLiteral("mate.tex")}) {
+                for (const QString &name : { QStringLiteral("bad.tex"), QStringLiteral("mate.tex") }) {
                     QCOMPARE(docs()->FindDocument(files[name]), windows[name]);
                     QVERIFY(windows[name]->MainEdit->isModified());
                 }
@@ -304,6 +311,33 @@ private Q_SLOTS:
         QCOMPARE(form_->documentTabs()->count(), open.size());
         for (TMyForm *window : open)
             QCOMPARE(form_->documentTabs()->tabText(window->tabIndex()), QFileInfo(window->MyFilename()).fileName());
+    }
+
+    // A session end that allows no questions asks none: the settings are
+    // written, the unsaved text stays in its recovery file, and the next
+    // start finds it there.
+    void sessionEndWithoutQuestionsKeepsTheUnsavedText()
+    {
+        const QString file = path(QStringLiteral("kept.tex"));
+        writeFile(file, "saved\n");
+        QVERIFY(form_->CreateMDIChild(file));
+        active()->MainEdit->setText(QStringLiteral("typed just before the end\n"));
+        const QString folder = form_->recoveryFolder();
+        QFile::remove(SettingsStore().fileName());
+
+        FakeSession session;
+        session.interaction = false;
+        form_->commitData(session);
+        QVERIFY(form_->close());
+        form_.reset();
+
+        QVERIFY(questions_.isEmpty());
+        QCOMPARE(readFile(file), QByteArray("saved\n"));
+        QVERIFY(readFile(SettingsStore().fileName()).contains("Width="));
+        const QList<RecoveredDocument> left = RecoveryKeeper::leftOver(folder);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().path, file);
+        QCOMPARE(left.first().utf8, QByteArray("typed just before the end\n"));
     }
 };
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
     {
         newUser();
         SettingsStore store;
-        store.write(Settings::TeXProgsName, {QStringLiteral("Write log")});
+        store.write(Settings::TeXProgsName, { QStringLiteral("Write log") });
         store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("sh -c \"echo Run. > %f.log\""));
         writeFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Struct.txt"),
             "\\chapter\r\n\\section\r\n");

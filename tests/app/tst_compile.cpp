@@ -22,8 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class CompileTest : public QObject, private MainWindowFixture
-{
+class CompileTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     QString folder_;
@@ -35,15 +34,15 @@ private Q_SLOTS:
             QSKIP("pdflatex is not installed");
         newUser();
         SettingsStore store;
-        store.write(Settings::TeXProgsName, {QStringLiteral("PDFLaTeX"), QStringLiteral("Interactive")});
+        store.write(Settings::TeXProgsName, { QStringLiteral("PDFLaTeX"), QStringLiteral("Interactive") });
         store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("pdflatex -interaction=nonstopmode \"%f.tex\""));
         // Without non-stop mode pdflatex stops at the error and waits.
         store.write(Settings::TeXProgsCommand.at(2), QStringLiteral("pdflatex \"%f.tex\""));
         folder_ = home() + QStringLiteral("/doc folder");
         QDir().mkpath(folder_);
-        for (const char *name : {"main.tex", "chapter.tex", "refs.bib"})
+        for (const char *name : { "main.tex", "chapter.tex", "refs.bib" })
             QVERIFY(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runner/compile/") + QLatin1String(name),
-                                folder_ + QLatin1Char('/') + QLatin1String(name)));
+                folder_ + QLatin1Char('/') + QLatin1String(name)));
         startForm();
     }
 

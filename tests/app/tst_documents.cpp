@@ -14,8 +14,7 @@
 #include <QTabBar>
 #include <QtTest>
 
-class DocumentsTest : public QObject, private MainWindowFixture
-{
+class DocumentsTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     QString path(const QString &name) const { return home() + QLatin1Char('/') + name; }
@@ -48,7 +47,7 @@ private Q_SLOTS:
     void missingFileIsReported()
     {
         QVERIFY(!docs()->CreateMDIChild(path(QStringLiteral("gone.tex"))));
-        QCOMPARE(errors_, QStringList{QStringLiteral("File ") + path(QStringLiteral("gone.tex")) + QStringLiteral(" does not exist.")});
+        QCOMPARE(errors_, QStringList { QStringLiteral("File ") + path(QStringLiteral("gone.tex")) + QStringLiteral(" does not exist.") });
     }
 
     void softLineBreaksAreRemovedWithoutModifying()
@@ -112,8 +111,10 @@ private Q_SLOTS:
     void filesKeepTheirBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addRow("utf-8 lf") << QByteArray("Gr\xc3\xbc\xc3\x9f""e\n\\section{\xe2\x82\xac}\n");
-        QTest::addRow("latin-1 crlf") << QByteArray("Gr\xfc\xdf""e\r\n\\end\r\n");
+        QTest::addRow("utf-8 lf") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                "e\n\\section{\xe2\x82\xac}\n");
+        QTest::addRow("latin-1 crlf") << QByteArray("Gr\xfc\xdf"
+                                                    "e\r\n\\end\r\n");
         QTest::addRow("no final line end") << QByteArray("a\r\nb");
     }
 
@@ -154,7 +155,7 @@ private Q_SLOTS:
 
     void closingRenumbersTheTabs()
     {
-        for (const char *name : {"1.tex", "2.tex", "3.tex"}) {
+        for (const char *name : { "1.tex", "2.tex", "3.tex" }) {
             writeFile(path(QLatin1String(name)), "x\n");
             docs()->CreateMDIChild(path(QLatin1String(name)));
         }
@@ -186,14 +187,14 @@ private Q_SLOTS:
     void commandsFollowTheActiveWindow()
     {
         using namespace ActionIds;
-        for (const char *id : {FileSave, FileClose, FileSaveAs, FileSaveAll, WindowTileHorz, EditUndo, EditCut,
-                               EditSelectAll, EditWordWrap})
+        for (const char *id : { FileSave, FileClose, FileSaveAs, FileSaveAll, WindowTileHorz, EditUndo, EditCut,
+                 EditSelectAll, EditWordWrap })
             QVERIFY2(!enabled(id), id);
         docs()->NewDocument();
-        for (const char *id : {FileClose, FileCloseAll, FileSaveAll, FileSaveAs, WindowArrange, EditSelectAll,
-                               EditWordWrap})
+        for (const char *id : { FileClose, FileCloseAll, FileSaveAll, FileSaveAs, WindowArrange, EditSelectAll,
+                 EditWordWrap })
             QVERIFY2(enabled(id), id);
-        for (const char *id : {WindowTileHorz, WindowCascade, EditUndo, EditRedo, EditCut, EditCopy, FileSave})
+        for (const char *id : { WindowTileHorz, WindowCascade, EditUndo, EditRedo, EditCut, EditCopy, FileSave })
             QVERIFY2(!enabled(id), id);
         active()->MainEdit->setText(QStringLiteral("abc"));
         active()->MainEdit->setSelection(0, 2);

@@ -25,8 +25,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class ErrorListTest : public QObject, private MainWindowFixture
-{
+class ErrorListTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     QString path(const QString &name) const { return home() + QStringLiteral("/book/") + name; }
@@ -35,7 +34,8 @@ class ErrorListTest : public QObject, private MainWindowFixture
     {
         const bool log = form_->action(ActionIds::ViewLog)->isEnabled();
         const bool errors = form_->action(ActionIds::ViewErrors)->isEnabled();
-        return log != errors ? QStringLiteral("mixed") : log ? QStringLiteral("enabled") : QStringLiteral("disabled");
+        return log != errors ? QStringLiteral("mixed") : log ? QStringLiteral("enabled")
+                                                             : QStringLiteral("disabled");
     }
 
     // main.tex includes chapters/one.tex; the chapter is opened from the
@@ -66,11 +66,11 @@ private Q_SLOTS:
         newUser();
         SettingsStore store;
         // A "compiler" that only writes the target's log.
-        store.write(Settings::TeXProgsName, {QStringLiteral("Write log")});
+        store.write(Settings::TeXProgsName, { QStringLiteral("Write log") });
         store.write(Settings::TeXProgsCommand.at(1), QStringLiteral("sh -c \"echo Run. > %f.log\""));
         writeFile(path(QStringLiteral("chapters/one.tex")), "\\chapter{One}\n");
         writeFile(path(QStringLiteral("main.tex")),
-                  "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\end{document}\n");
+            "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\end{document}\n");
         startForm();
         form_->errorList()->hooks().error = [this](const QString &text) { errors_ << text; };
     }
@@ -85,8 +85,7 @@ private Q_SLOTS:
         QVERIFY(chapter);
         QCOMPARE(logCommands(), QStringLiteral("disabled"));
         form_->errorList()->mnuViewLogExecute();
-        QCOMPARE(errors_, QStringList{QStringLiteral("No logfile found for ") + path(QStringLiteral("main.tex"))
-                                      + QLatin1Char('.')});
+        QCOMPARE(errors_, QStringList { QStringLiteral("No logfile found for ") + path(QStringLiteral("main.tex")) + QLatin1Char('.') });
 
         form_->tools()->RunProgram(1);
         QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 30000);
@@ -107,9 +106,9 @@ private Q_SLOTS:
         QVERIFY(chapter);
         // Latin-1 bytes, as TeX copies them from a Latin-1 source.
         writeFile(path(QStringLiteral("main.log")),
-                  "This is pdfTeX (fake header)\n(./main.tex (./chapters/one.tex\n"
-                  "LaTeX Warning: Reference `caf\xe9' on page 1 undefined on input line 9.\n"
-                  "LaTeX Warning: Label `z' multiply defined on input line 2.\n))\n");
+            "This is pdfTeX (fake header)\n(./main.tex (./chapters/one.tex\n"
+            "LaTeX Warning: Reference `caf\xe9' on page 1 undefined on input line 9.\n"
+            "LaTeX Warning: Label `z' multiply defined on input line 2.\n))\n");
         QCOMPARE(logCommands(), QStringLiteral("disabled")); // not looked at again yet
         // Another window and back: the enabling follows the activation.
         docs()->activateDocument(docs()->FindDocument(path(QStringLiteral("main.tex"))));
@@ -144,14 +143,14 @@ private Q_SLOTS:
         QVERIFY(!header->isSortIndicatorShown());
         const auto clickColumn = [header](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+                QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         };
         const struct
         {
             int column;
             Qt::SortOrder order;
-        } clicks[] = {{2, Qt::AscendingOrder}, {2, Qt::DescendingOrder}, {0, Qt::AscendingOrder},
-                      {3, Qt::DescendingOrder}};
+        } clicks[] = { { 2, Qt::AscendingOrder }, { 2, Qt::DescendingOrder }, { 0, Qt::AscendingOrder },
+            { 3, Qt::DescendingOrder } };
         for (const auto &click : clicks) {
             clickColumn(click.column);
             QVERIFY(header->isSortIndicatorShown());

@@ -20,8 +20,7 @@
 
 namespace {
 
-class ThrowingWidget : public QWidget
-{
+class ThrowingWidget : public QWidget {
 public:
     bool event(QEvent *event) override
     {
@@ -38,8 +37,7 @@ void clickLater(QWidget *dialog, const char *button)
 
 } // namespace
 
-class ErrorReportTest : public QObject
-{
+class ErrorReportTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env_;
@@ -118,7 +116,7 @@ private Q_SLOTS:
     {
         TfrmURLError hint;
         hint.setHint(QStringLiteral("MS Script Control is not installed."), QStringLiteral("MS Script Control"),
-                     QStringLiteral("about:blank"), Settings::ScriptingControlInstalled);
+            QStringLiteral("about:blank"), Settings::ScriptingControlInstalled);
         hint.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
         hint.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
         QVERIFY(SettingsStore().read(Settings::ScriptingControlInstalled));

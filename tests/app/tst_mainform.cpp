@@ -11,27 +11,26 @@
 #include "editor/DocumentManager.h"
 #include "workplace/WorkplaceTreeView.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QAction>
 #include <QGridLayout>
-#include <QSplitter>
-#include <QTreeWidget>
 #include <QImage>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 // Each test makes its own main window, or none.
-class MainFormTest : public QObject, private MainWindowFixture
-{
+class MainFormTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     // A value as the file holds it.
     static QString storedText(const char *key)
     {
-        return SettingsStore().read(Setting<QString>{QLatin1String(key), QString()});
+        return SettingsStore().read(Setting<QString> { QLatin1String(key), QString() });
     }
 
     static QString logText()
@@ -49,7 +48,7 @@ private Q_SLOTS:
     {
         SettingsStore store;
         store.write(Settings::debug, true);
-        store.write(Settings::OpenFile, {QStringLiteral("/gone/a.tex"), QStringLiteral("/gone/b.tex")});
+        store.write(Settings::OpenFile, { QStringLiteral("/gone/a.tex"), QStringLiteral("/gone/b.tex") });
         QString programDir;
         QString userDir;
         {
@@ -90,8 +89,8 @@ private Q_SLOTS:
         QFile file(userDir + QStringLiteral("/Tavrel.log"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString lines = QString::fromUtf8(file.readAll());
-        for (const char *step : {"] MainForm.FormCreate", "] MainForm.FormActivate(FirstTime=True)",
-                                 "]   Copying Keywords.txt from ", "] Finished."})
+        for (const char *step : { "] MainForm.FormCreate", "] MainForm.FormActivate(FirstTime=True)",
+                 "]   Copying Keywords.txt from ", "] Finished." })
             QVERIFY2(lines.contains(QLatin1String(step)), step);
     }
 
@@ -114,7 +113,7 @@ private Q_SLOTS:
     {
         TMainForm form({});
         form.createDialogs(nullptr);
-        const QString text = ForwardedCommandLine::build({QStringLiteral("-l"), QStringLiteral("3")});
+        const QString text = ForwardedCommandLine::build({ QStringLiteral("-l"), QStringLiteral("3") });
         QVERIFY(!form.takeHandOver(text));
         form.setWindowTitle(QStringLiteral("Tavrel XP - [a.tex]"));
         QVERIFY(form.takeHandOver(text));
@@ -128,15 +127,15 @@ private Q_SLOTS:
         QStringList errors;
         form.documents()->dialogs().error = [&errors](const QString &text) { errors << text; };
         form.InverseSearch(ForwardedCommandLine::build(
-            {QStringLiteral("-1"), QStringLiteral("-f"), QStringLiteral("/tmp/a b.tex"), QStringLiteral("-l"),
-             QStringLiteral("x12y")}));
+            { QStringLiteral("-1"), QStringLiteral("-f"), QStringLiteral("/tmp/a b.tex"), QStringLiteral("-l"),
+                QStringLiteral("x12y") }));
         const QString log = logText();
-        for (const char *line : {"] Inverse Search Start\n", "]   -f = /tmp/a b.tex\n", "]   -l = 12\n",
-                                 "]   Opening File /tmp/a b.tex\n", "] Inverse Search end\n"})
+        for (const char *line : { "] Inverse Search Start\n", "]   -f = /tmp/a b.tex\n", "]   -l = 12\n",
+                 "]   Opening File /tmp/a b.tex\n", "] Inverse Search end\n" })
             QVERIFY2(log.contains(QLatin1String(line)), line);
         QVERIFY(!log.contains(QLatin1String("-1")));
         // The file does not exist: the ordinary open reports it.
-        QCOMPARE(errors, QStringList{QStringLiteral("File /tmp/a b.tex does not exist.")});
+        QCOMPARE(errors, QStringList { QStringLiteral("File /tmp/a b.tex does not exist.") });
     }
 
     void workplacePaneRemembersItsWidthAndHidesItself()
@@ -160,10 +159,10 @@ private Q_SLOTS:
 
         // Dragged shut by the user: "&Workplace" follows.
         auto *splitter = form.findChild<QSplitter *>(QStringLiteral("Splitter1"));
-        splitter->setSizes({0, 900});
+        splitter->setSizes({ 0, 900 });
         Q_EMIT splitter->splitterMoved(0, 1);
         QVERIFY(!workplace->isChecked());
-        splitter->setSizes({170, 730});
+        splitter->setSizes({ 170, 730 });
         Q_EMIT splitter->splitterMoved(170, 1);
         QVERIFY(workplace->isChecked());
 
@@ -174,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(pane->x(), 10 - pane->width());
         QTest::mouseMove(pane->TreeView1()->viewport(), QPoint(2, 10));
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 10), QPointF(2, 10), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+            Qt::NoModifier);
         QCoreApplication::sendEvent(pane, &move);
         QVERIFY(pane->poppedOut());
         QCOMPARE(pane->x(), 0);
@@ -188,7 +187,7 @@ private Q_SLOTS:
     {
         QTemporaryDir shipped;
         QTemporaryDir own;
-        const char *names[] = {"Alpha.BMP", "beta.bmp", "gamma.bmp", "delta.bmp", "broken.bmp"};
+        const char *names[] = { "Alpha.BMP", "beta.bmp", "gamma.bmp", "delta.bmp", "broken.bmp" };
         for (const char *name : names) {
             QImage image(16, 16, QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -202,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(mine.save(own.filePath(QStringLiteral("euro.bmp")), "BMP"));
 
         UserSymbolToolbar toolbar;
-        toolbar.load({shipped.path(), own.path()});
+        toolbar.load({ shipped.path(), own.path() });
         const QList<QToolButton *> buttons = toolbar.findChildren<QToolButton *>(
             QRegularExpression(QStringLiteral("^btnUser")));
         QStringList hints;
@@ -210,7 +209,7 @@ private Q_SLOTS:
             hints << button->toolTip();
             QCOMPARE(button->iconSize(), QSize(12, 12));
         }
-        QCOMPARE(hints, (QStringList{"\\alpha", "\\beta", "\\delta", "\\euro", "\\gamma"}));
+        QCOMPARE(hints, (QStringList { "\\alpha", "\\beta", "\\delta", "\\euro", "\\gamma" }));
         // Five buttons: the one at index (5-1)/2+1 = 3 ends the first row.
         auto *grid = toolbar.findChild<QGridLayout *>();
         int row = -1, column = -1, rowSpan = 0, columnSpan = 0;

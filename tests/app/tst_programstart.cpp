@@ -2,6 +2,7 @@
 // hands its command line to a running main window or starts in full when
 // that window declines.
 #include "MainWindowFixture.h"
+#include "app/ForwardedCommandLine.h"
 #include "app/TMainForm.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
@@ -14,18 +15,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 // The main windows here are made in the test, or by the program started.
-class ProgramStartTest : public QObject, private MainWindowFixture
-{
+class ProgramStartTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     static int socketCount()
     {
         return int(QDir(InstanceChannel::socketFolder())
-                       .entryList({QStringLiteral("instance-*")}, QDir::System | QDir::Files)
+                       .entryList({ QStringLiteral("instance-*") }, QDir::System | QDir::Files)
                        .size());
     }
 
@@ -58,8 +61,7 @@ private Q_SLOTS:
         QProcess second;
         QElapsedTimer clock;
         clock.start();
-        second.start(QStringLiteral(TAVREL_BINARY), {QStringLiteral("-f"), file, QStringLiteral("-l"),
-                                                     QStringLiteral("12")});
+        second.start(QStringLiteral(TAVREL_BINARY), { QStringLiteral("-f"), file, QStringLiteral("-l"), QStringLiteral("12") });
         QVERIFY(second.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
         // A figure for the record, not a pass mark.
@@ -74,8 +76,8 @@ private Q_SLOTS:
         QFile log(TLog::instance().fileName());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString logText = QString::fromUtf8(log.readAll());
-        for (const QString &line : {QStringLiteral("] Inverse Search Start\n"), QStringLiteral("]   -f = ") + file + '\n',
-                                    QStringLiteral("]   -l = 12\n")})
+        for (const QString &line : { QStringLiteral("] Inverse Search Start\n"), QStringLiteral("]   -f = ") + file + '\n',
+                 QStringLiteral("]   -l = 12\n") })
             QVERIFY2(logText.contains(line), qPrintable(line));
     }
 
@@ -91,8 +93,8 @@ private Q_SLOTS:
         first.waitForFinished();
 
         SettingsStore store;
-        QCOMPARE(store.read(Setting<QString>{QStringLiteral("StartFirstTime"), {}}), QStringLiteral("0"));
-        QCOMPARE(store.read(Setting<QString>{QStringLiteral("checkTex"), {}}), QStringLiteral("1"));
+        QCOMPARE(store.read(Setting<QString> { QStringLiteral("StartFirstTime"), {} }), QStringLiteral("0"));
+        QCOMPARE(store.read(Setting<QString> { QStringLiteral("checkTex"), {} }), QStringLiteral("1"));
         QVERIFY(store.valueExists(QStringLiteral("Width"))); // from TVRL_DEFAULTS.REG
         QFile log(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Tavrel.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -107,13 +109,71 @@ private Q_SLOTS:
         QCOMPARE(socketCount(), 1);
 
         QProcess second;
-        second.start(QStringLiteral(TAVREL_BINARY), {QStringLiteral("-l"), QStringLiteral("12")});
+        second.start(QStringLiteral(TAVREL_BINARY), { QStringLiteral("-l"), QStringLiteral("12") });
         QVERIFY(second.waitForStarted());
         // The declined start builds its own main window and listens too.
         QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 2, 20000);
         QCOMPARE(second.state(), QProcess::Running);
         second.kill();
         second.waitForFinished();
+    }
+
+    // Two second starts ask for a file that does not exist and give up
+    // before their "does not exist" boxes are closed: both boxes come in
+    // turn, and the program lives on. A start that waits is answered
+    // before its box opens.
+    void handOverOutlivesClientsThatGiveUp()
+    {
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        form.show();
+        form.setWindowTitle(QStringLiteral("Tavrel XP - [chapter.tex]"));
+        form.listenForHandOver();
+        QStringList boxes;
+        form.documents()->dialogs().error = [&boxes](const QString &text) {
+            boxes << text;
+            QEventLoop box; // stands in for the modal box
+            QTimer::singleShot(300, &box, &QEventLoop::quit);
+            box.exec();
+        };
+        const QString socketPath = InstanceChannel::socketFolder() + QLatin1Char('/')
+            + QDir(InstanceChannel::socketFolder()).entryList({ QStringLiteral("instance-*") }, QDir::System | QDir::Files).value(0);
+        const QByteArray text = ForwardedCommandLine::build({ QStringLiteral("-f"), home() + QStringLiteral("/missing.tex"),
+                                                                QStringLiteral("-l"), QStringLiteral("3") })
+                                    .toUtf8();
+        QByteArray frame(4, '\0');
+        qToBigEndian<quint32>(quint32(text.size()), frame.data());
+        frame += text;
+
+        QLocalSocket first, second;
+        for (QLocalSocket *client : { &first, &second }) {
+            client->connectToServer(socketPath);
+            QVERIFY(client->waitForConnected(5000));
+            client->write(frame);
+            QVERIFY(client->waitForBytesWritten(5000));
+        }
+        // Both give up before their boxes have been shown.
+        first.abort();
+        second.abort();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, 5000);
+        QTest::qWait(400);
+        QVERIFY(form.isVisible());
+
+        // One that waits has its answer before its box opens.
+        QLocalSocket third;
+        bool answeredFirst = false;
+        form.documents()->dialogs().error = [&](const QString &message) {
+            boxes << message;
+            answeredFirst = third.bytesAvailable() > 0 || third.waitForReadyRead(2000);
+        };
+        third.connectToServer(socketPath);
+        QVERIFY(third.waitForConnected(5000));
+        third.write(frame);
+        QVERIFY(third.waitForBytesWritten(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 3, 5000);
+        QVERIFY(answeredFirst);
+        QCOMPARE(third.read(1), QByteArray("A"));
+        QCOMPARE(boxes.first(), QStringLiteral("File %1 does not exist.").arg(home() + QStringLiteral("/missing.tex")));
     }
 };
 

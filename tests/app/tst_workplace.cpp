@@ -13,8 +13,7 @@
 
 #include <QtTest>
 
-class WorkplaceWindowTest : public QObject, private MainWindowFixture
-{
+class WorkplaceWindowTest : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     QString path(const QString &name) const { return home() + QLatin1Char('/') + name; }
@@ -37,8 +36,8 @@ class WorkplaceWindowTest : public QObject, private MainWindowFixture
     {
         writeFile(path(QStringLiteral("book/chapters/one.tex")), "\\chapter{One}\n\\section{Inside}\n");
         writeFile(path(QStringLiteral("book/main.tex")),
-                  "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\chapter{Two}\n"
-                  "\\section{Later}\nText.\n\\end{document}\n");
+            "\\documentclass{book}\n\\begin{document}\n\\include{chapters/one}\n\\chapter{Two}\n"
+            "\\section{Later}\nText.\n\\end{document}\n");
         return path(QStringLiteral("book/main.tex"));
     }
 
@@ -160,7 +159,7 @@ private Q_SLOTS:
         TMDIChild *window = active();
         WorkplaceNode *node = window->node();
         workplace()->RemoveFile(node);
-        QCOMPARE(questions_, QStringList{QStringLiteral("Remove file main.tex from project?")});
+        QCOMPARE(questions_, QStringList { QStringLiteral("Remove file main.tex from project?") });
         QCOMPARE(errors_, QStringList());
         QTRY_VERIFY(window->node());
         QCOMPARE(window->node()->data.FileName, main);

@@ -41,7 +41,11 @@ protected:
     QTemporaryDir dir_;
 };
 
-enum class Kind { Integer, Boolean, String };
+enum class Kind {
+    Integer,
+    Boolean,
+    String
+};
 
 struct ReadCase {
     const char *label;
@@ -402,7 +406,7 @@ TEST(DeclaredSettings, everyDeclarationHasARowInTheTables)
 {
     QFile header(QStringLiteral(TAVREL_SOURCE_DIR "/src/base/Settings.h"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
-    const QRegularExpression declaration(QStringLiteral(R"re(Setting(?:<\w+>)?\s+\w+\{"(\w+)")re"));
+    const QRegularExpression declaration(QStringLiteral(R"re(Setting(?:<\w+>)?\s+\w+\s*\{\s*"(\w+)")re"));
     std::set<QString> declaredKeys;
     for (auto it = declaration.globalMatch(QString::fromUtf8(header.readAll())); it.hasNext();)
         declaredKeys.insert(it.next().captured(1));

@@ -23,7 +23,8 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *out)
         if (u >= 0x20 && u < 0x7F && u != '\\')
             *out << c;
         else
-            *out << "\\x" << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
+            *out << "\\x"
+                 << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
     }
     *out << '"';
 }
@@ -56,23 +57,28 @@ TEST(TextFile, unchangedTextRoundTripsByteForByte)
         QByteArray text; // what the editor gets
     } cases[] = {
         { "utf8 LF", "\\section{\xC3\x84}\n\xE2\x82\xAC 5\n", Encoding::Utf8, LineEnd::LF, false,
-          "\\section{\xC3\x84}\n\xE2\x82\xAC 5\n" },
-        { "utf8 BOM CRLF", "\xEF\xBB\xBF" "a\r\n\xF0\x9D\x84\x9E\r\n", Encoding::Utf8, LineEnd::CRLF, true,
-          "a\n\xF0\x9D\x84\x9E\n" },
+            "\\section{\xC3\x84}\n\xE2\x82\xAC 5\n" },
+        { "utf8 BOM CRLF", "\xEF\xBB\xBF"
+                           "a\r\n\xF0\x9D\x84\x9E\r\n",
+            Encoding::Utf8, LineEnd::CRLF, true,
+            "a\n\xF0\x9D\x84\x9E\n" },
         { "utf8 CR", "a\rb\r\rc", Encoding::Utf8, LineEnd::CR, false, "a\nb\n\nc" },
-        { "latin1 LF", "Gr\xFC\xDF" "e\n", Encoding::Latin1, LineEnd::LF, false, "Gr\xC3\xBC\xC3\x9F" "e\n" },
+        { "latin1 LF", "Gr\xFC\xDF"
+                       "e\n",
+            Encoding::Latin1, LineEnd::LF, false, "Gr\xC3\xBC\xC3\x9F"
+                                                  "e\n" },
         { "latin1 CRLF", "\xE9t\xE9\r\n\r\n", Encoding::Latin1, LineEnd::CRLF, false,
-          "\xC3\xA9t\xC3\xA9\n\n" },
+            "\xC3\xA9t\xC3\xA9\n\n" },
         { "latin1 CR", "\xA7 1\r", Encoding::Latin1, LineEnd::CR, false, "\xC2\xA7 1\n" },
         // Byte sequences that look like UTF-8 but are not valid.
         { "overlong", "a\xC0\xAF\n", Encoding::Latin1, LineEnd::LF, false, "a\xC3\x80\xC2\xAF\n" },
         { "surrogate", "\xED\xA0\x80", Encoding::Latin1, LineEnd::LF, false, "\xC3\xAD\xC2\xA0\xC2\x80" },
         { "cut at the end", "x\xE2\x82", Encoding::Latin1, LineEnd::LF, false, "x\xC3\xA2\xC2\x82" },
         { "BOM then invalid", "\xEF\xBB\xBF\xFF", Encoding::Latin1, LineEnd::LF, false,
-          "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xBF" },
+            "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xBF" },
         { "empty", "", Encoding::Utf8, LineEnd::LF, false, "" },
         { "embedded NUL", QByteArray("a\0b\r\n", 5), Encoding::Utf8, LineEnd::CRLF, false,
-          QByteArray("a\0b\n", 4) },
+            QByteArray("a\0b\n", 4) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +127,12 @@ TEST(TextFile, softLineBreakMarkerGoesWithTheCharacterAfterIt)
         QByteArray text, expected;
     } cases[] = {
         { "at line end joins lines", "first %%@\nsecond\nthird%%@\nfourth", "first second\nthirdfourth" },
-        { "before a multi-byte character", "a%%@\xE2\x82\xAC" "b", "ab" },
-        { "before a four-byte character", "a%%@\xF0\x9D\x84\x9E" "b", "ab" },
+        { "before a multi-byte character", "a%%@\xE2\x82\xAC"
+                                           "b",
+            "ab" },
+        { "before a four-byte character", "a%%@\xF0\x9D\x84\x9E"
+                                          "b",
+            "ab" },
         { "at the very end", "end%%@", "end" },
         { "one character after the marker only", "x%%@ab", "xb" },
         { "a longer run of percent signs", "%%%@\nx", "%x" },

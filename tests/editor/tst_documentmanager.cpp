@@ -29,8 +29,7 @@
 
 namespace {
 
-class FakeHost : public DocumentHost
-{
+class FakeHost : public DocumentHost {
 public:
     QMdiArea area;
     QTabBar tabs;
@@ -49,7 +48,7 @@ public:
     bool wordWrap() const override { return false; }
     void RegisterFile(const QString &path) override { registered.append(path); }
     WorkplaceNode *AddDocumentToWorkplace(const QString &) override { return nullptr; }
-    void ReleaseDocumentNode(TMyForm *) override {}
+    void ReleaseDocumentNode(TMyForm *) override { }
     bool OpenProject(const QString &) override { return false; }
     QString MainFileOf(const QString &) const override { return QString(); }
     Workplace *workplace() const override { return nullptr; }
@@ -72,8 +71,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class DocumentManagerTest : public QObject
-{
+class DocumentManagerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env_;
@@ -135,7 +133,7 @@ private Q_SLOTS:
         documents_->FileOpenItemClick();
         QVERIFY(active());
         QCOMPARE(active()->MainEdit->text(), QStringLiteral("\\section{A}\ntext\n"));
-        QCOMPARE(host_->registered, QStringList{path(QStringLiteral("open.tex"))});
+        QCOMPARE(host_->registered, QStringList { path(QStringLiteral("open.tex")) });
         QCOMPARE(host_->tabs.tabText(active()->tabIndex()), QStringLiteral("open.tex"));
         QVERIFY(!active()->isModified());
         QCOMPARE(host_->dir, env_->root());
@@ -160,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(first->MyFilename(), path(QStringLiteral("main.tex")));
         QCOMPARE(host_->tabs.count(), 1);
         QCOMPARE(QSet<QString>(host_->registered.cbegin(), host_->registered.cend()),
-                 QSet<QString>{path(QStringLiteral("main.tex"))});
+            QSet<QString> { path(QStringLiteral("main.tex")) });
     }
 
     // The Open and Save dialogs start in the active document's folder, else
@@ -177,7 +175,7 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("work/open.tex")), "x\n");
         documents_->CreateMDIChild(path(QStringLiteral("work/open.tex")));
         documents_->FileOpenItemClick();
-        QCOMPARE(dialogFolders_, (QStringList{QDir::homePath(), path(QStringLiteral("last")), path(QStringLiteral("work"))}));
+        QCOMPARE(dialogFolders_, (QStringList { QDir::homePath(), path(QStringLiteral("last")), path(QStringLiteral("work")) }));
     }
 
     // Save As: the window's caption, tab, path and the file follow the new
@@ -209,8 +207,9 @@ private Q_SLOTS:
         QCOMPARE(host_->tabs.tabText(window->tabIndex()), QStringLiteral("named.tex"));
         QCOMPARE(host_->tabs.tabToolTip(window->tabIndex()), named);
         QVERIFY(!window->isModified());
-        QCOMPARE(readAll(named), QByteArray("Gr\xc3\xbc\xc3\x9f" "e\n"));
-        QCOMPARE(host_->registered, QStringList{named});
+        QCOMPARE(readAll(named), QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                            "e\n"));
+        QCOMPARE(host_->registered, QStringList { named });
     }
 
     // Closing a modified document that has no name yet: every answer and
@@ -248,7 +247,7 @@ private Q_SLOTS:
         documents_->NewDocument();
         QPointer<TMDIChild> window = active();
         window->MainEdit->setText(QStringLiteral("unsaved work\n"));
-        answers_ = {DocumentManager::Dialogs::Answer(answer), DocumentManager::Dialogs::Answer(overwrite)};
+        answers_ = { DocumentManager::Dialogs::Answer(answer), DocumentManager::Dialogs::Answer(overwrite) };
         saveName_ = saveAs.isEmpty() ? QString() : path(saveAs);
 
         QCOMPARE(int(documents_->closeDocument(window)), outcome);
@@ -321,23 +320,23 @@ private Q_SLOTS:
         QVERIFY(questions_.isEmpty());
 
         window->MainEdit->setText(QStringLiteral("mine\n"));
-        answers_ = {A::No};
+        answers_ = { A::No };
         writeFile(file, "theirs, first\n");
         QTRY_COMPARE(questions_.size(), 1);
         QCOMPARE(window->MainEdit->text(), QStringLiteral("mine\n"));
         QVERIFY(window->isModified());
 
-        answers_ = {A::No};
+        answers_ = { A::No };
         QVERIFY(!documents_->SaveDocument(window));
         QCOMPARE(questions_.size(), 2);
         QCOMPARE(readAll(file), QByteArray("theirs, first\n"));
-        answers_ = {A::Yes};
+        answers_ = { A::Yes };
         QVERIFY(documents_->SaveDocument(window));
         QCOMPARE(readAll(file), QByteArray("mine\n"));
         QVERIFY(!window->isModified());
 
         // Saved again and again: no question, no reading back.
-        for (const char *text : {"a\n", "bb\n", "ccc\n"}) {
+        for (const char *text : { "a\n", "bb\n", "ccc\n" }) {
             window->MainEdit->setText(QString::fromLatin1(text));
             QVERIFY(documents_->SaveDocument(window));
         }
@@ -346,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(window->MainEdit->text(), QStringLiteral("ccc\n"));
 
         window->MainEdit->setText(QStringLiteral("mine again\n"));
-        answers_ = {A::Yes};
+        answers_ = { A::Yes };
         writeFile(file, "theirs, second\n");
         QTRY_COMPARE(window->MainEdit->text(), QStringLiteral("theirs, second\n"));
         QCOMPARE(questions_.size(), 4);
@@ -367,7 +366,7 @@ private Q_SLOTS:
         documents_->setRecovery(&keeper);
         const auto keptFiles = [&] {
             keeper.waitForWrites();
-            return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files);
+            return QDir(folder).entryList({ QStringLiteral("*.recovery") }, QDir::Files);
         };
 
         const QString file = path(QStringLiteral("r.tex"));
@@ -384,7 +383,7 @@ private Q_SLOTS:
 
         QVERIFY(documents_->SaveDocument(named));
         QTRY_COMPARE(keptFiles().size(), 1);
-        answers_ = {A::No};
+        answers_ = { A::No };
         QCOMPARE(documents_->closeDocument(untitled), CloseOutcome::Closed);
         QTRY_COMPARE(keptFiles().size(), 0);
 
@@ -402,7 +401,7 @@ private Q_SLOTS:
         QSet<QString> paths;
         for (const RecoveredDocument &recovered : left)
             paths.insert(recovered.path);
-        QCOMPARE(paths, (QSet<QString>{file, gone}));
+        QCOMPARE(paths, (QSet<QString> { file, gone }));
 
         for (const RecoveredDocument &recovered : left) {
             auto *window = qobject_cast<TMDIChild *>(documents_->restoreRecovered(recovered));
@@ -437,7 +436,7 @@ private Q_SLOTS:
         window->MainEdit->setText(QString(64 * 1024, QLatin1Char('x')));
 
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
+        rlimit old {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         rlimit small = old;
         small.rlim_cur = 4096;

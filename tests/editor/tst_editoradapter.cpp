@@ -11,8 +11,7 @@
 
 #include <memory>
 
-class EditorAdapterTest : public QObject
-{
+class EditorAdapterTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env_;
@@ -150,9 +149,11 @@ private Q_SLOTS:
         QTest::addRow("not found") << t << "LaTeX2e" << 0 << false << false << false << -1;
         QTest::addRow("nothing behind the start") << t << "TeXe" << 5 << false << false << false << -1;
         QTest::addRow("umlaut is a word character") << QStringLiteral("\u00e4TeX TeX") << "TeX" << 0 << true << true
-                                                   << false << 5;
-        QTest::addRow("underscore is a word character") << "a_TeX TeX" << "TeX" << 0 << true << true << false << 6;
-        QTest::addRow("backslash is not") << "\\TeX" << "TeX" << 0 << true << true << false << 1;
+                                                    << false << 5;
+        QTest::addRow("underscore is a word character") << "a_TeX TeX"
+                                                        << "TeX" << 0 << true << true << false << 6;
+        QTest::addRow("backslash is not") << "\\TeX"
+                                          << "TeX" << 0 << true << true << false << 1;
         QTest::addRow("offsets after multi-byte text") << QStringLiteral("\u20ac\u20ac\nb\u00e4r")
                                                        << QStringLiteral("\u00c4R") << 0 << false << false << false << 4;
         QTest::addRow("folding beyond ASCII, backward") << QStringLiteral("b\u00e4r x B\u00c4R") << QStringLiteral("\u00c4r")

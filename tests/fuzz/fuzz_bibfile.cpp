@@ -25,7 +25,6 @@
 
 namespace {
 
-
 void check(bool condition, const char *what)
 {
     if (!condition) {

@@ -19,9 +19,7 @@
 
 namespace {
 
-
-struct Result
-{
+struct Result {
     std::vector<LogEntry> entries;
     int errors = 0, warnings = 0;
 };
@@ -31,8 +29,8 @@ Result scan(QIODevice &device)
     Result result;
     LogScanner scanner;
     const bool read = scanner.scan(device, LogScanner::EntrySink([&result](const LogEntry &entry) {
-                                       result.entries.push_back(entry);
-                                   }));
+        result.entries.push_back(entry);
+    }));
     if (!read)
         std::abort();
     result.errors = scanner.errorCount();

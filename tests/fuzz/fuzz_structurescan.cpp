@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype length = qsizetype(size - 1);
 
     QStringList commands { QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"),
-                           QStringLiteral("\\subsection"), QStringLiteral("\\subsubsection") };
+        QStringLiteral("\\subsection"), QStringLiteral("\\subsubsection") };
     QByteArrayView document(bytes, length);
     const qsizetype nul = (settings & 2) ? document.indexOf('\0') : -1;
     if (nul >= 0) {

@@ -19,8 +19,7 @@ namespace {
 const QString dataDir = QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runner/blg/");
 
 // What a case expects of an entry; the file-name part is checked apart.
-struct Expected
-{
+struct Expected {
     QString path, text, lineText, category;
 
     bool operator==(const Expected &) const = default;
@@ -36,8 +35,7 @@ const QString missingFiles = QStringLiteral("Missing Files");
 const QString warnings = QStringLiteral("General Warnings");
 const QString errors = QStringLiteral("General Errors");
 
-struct Scan
-{
+struct Scan {
     std::vector<LogEntry> entries;
     int errors = 0, warnings = 0;
     bool read = false;
@@ -56,8 +54,8 @@ Scan scan(QIODevice &device)
     Scan result;
     BlgScanner scanner;
     result.read = scanner.scan(device, LogScanner::ViewSink([&result](const LogEntryView &entry) {
-                                   result.entries.push_back(entry.toEntry());
-                               }));
+        result.entries.push_back(entry.toEntry());
+    }));
     result.errors = scanner.errorCount();
     result.warnings = scanner.warningCount();
     return result;
@@ -123,34 +121,34 @@ TEST(BlgScanner, auxAndStyleMessagesOfRealRuns)
         std::vector<Expected> expected;
     } cases[] = {
         { "empty.blg",
-          {
-                  { QStringLiteral("empty.aux"), QStringLiteral("I found no \\citation commands"), {}, errors },
-                  { QStringLiteral("empty.aux"), QStringLiteral("I found no \\bibdata command"), {}, errors },
-                  { QStringLiteral("empty.aux"), QStringLiteral("I found no \\bibstyle command"), {}, errors },
-          } },
+            {
+                { QStringLiteral("empty.aux"), QStringLiteral("I found no \\citation commands"), {}, errors },
+                { QStringLiteral("empty.aux"), QStringLiteral("I found no \\bibdata command"), {}, errors },
+                { QStringLiteral("empty.aux"), QStringLiteral("I found no \\bibstyle command"), {}, errors },
+            } },
         // "file" would make these missing files, a warning category.
         { "nodb.blg",
-          {
-                  { QStringLiteral("nodb.aux"), QStringLiteral("I couldn't open database file nosuch.bib"), QStringLiteral("4"), errors },
-                  { QStringLiteral("nodb.aux"), QStringLiteral("I found no database files"), {}, errors },
-                  { {}, QStringLiteral("Warning--I didn't find a database entry for \"knuth84\""), {}, refErrors },
-          } },
+            {
+                { QStringLiteral("nodb.aux"), QStringLiteral("I couldn't open database file nosuch.bib"), QStringLiteral("4"), errors },
+                { QStringLiteral("nodb.aux"), QStringLiteral("I found no database files"), {}, errors },
+                { {}, QStringLiteral("Warning--I didn't find a database entry for \"knuth84\""), {}, refErrors },
+            } },
         { "nobst.blg",
-          {
-                  { QStringLiteral("nobst.aux"), QStringLiteral("I couldn't open style file nosuchstyle.bst"), QStringLiteral("3"), errors },
-                  { QStringLiteral("nobst.aux"), QStringLiteral("I found no style file"), {}, errors },
-          } },
+            {
+                { QStringLiteral("nobst.aux"), QStringLiteral("I couldn't open style file nosuchstyle.bst"), QStringLiteral("3"), errors },
+                { QStringLiteral("nobst.aux"), QStringLiteral("I found no style file"), {}, errors },
+            } },
         // The style interpreter puts its location on the line after the
         // message; "style-file" makes the first warning a missing file.
         { "style.blg",
-          {
-                  { native("sub/more.bib"), QStringLiteral("Warning--entry type for \"more\" isn't style-file defined"), QStringLiteral("1"), missingFiles },
-                  { native("sub/more.bib"), QStringLiteral("I was expecting a `,' or a `}'"), QStringLiteral("5"), errors },
-                  { QStringLiteral("style.bst"), QStringLiteral("Warning--\"abc}\" isn't a brace-balanced string for entry more"), QStringLiteral("6"), warnings },
-                  { QStringLiteral("style.bst"), QStringLiteral("You can't pop an empty literal stack for entry more"), QStringLiteral("7"), errors },
-                  { QStringLiteral("style.bst"), QStringLiteral("\"x\" is a string literal, not an integer,"), QStringLiteral("8"), errors },
-                  { QStringLiteral("style.bst"), QStringLiteral("nosuchfunction is an unknown function"), QStringLiteral("9"), errors },
-          } },
+            {
+                { native("sub/more.bib"), QStringLiteral("Warning--entry type for \"more\" isn't style-file defined"), QStringLiteral("1"), missingFiles },
+                { native("sub/more.bib"), QStringLiteral("I was expecting a `,' or a `}'"), QStringLiteral("5"), errors },
+                { QStringLiteral("style.bst"), QStringLiteral("Warning--\"abc}\" isn't a brace-balanced string for entry more"), QStringLiteral("6"), warnings },
+                { QStringLiteral("style.bst"), QStringLiteral("You can't pop an empty literal stack for entry more"), QStringLiteral("7"), errors },
+                { QStringLiteral("style.bst"), QStringLiteral("\"x\" is a string literal, not an integer,"), QStringLiteral("8"), errors },
+                { QStringLiteral("style.bst"), QStringLiteral("nosuchfunction is an unknown function"), QStringLiteral("9"), errors },
+            } },
     };
     for (const auto &c : cases) {
         const Scan result = scan(fixture(QString::fromUtf8(c.fixture)));
@@ -171,30 +169,30 @@ TEST(BlgScanner, messageForms)
         std::vector<Expected> expected;
     } cases[] = {
         { "summary and statistics are no entries",
-          "(There were 2 error messages)\n(There was 1 warning)\nYou've used 3 entries,\nwarning$ -- 6\n", {} },
+            "(There were 2 error messages)\n(There was 1 warning)\nYou've used 3 entries,\nwarning$ -- 6\n", {} },
         { "a warning at the end of a log without a final break",
-          "Warning--empty year in x", { { {}, QStringLiteral("Warning--empty year in x"), {}, warnings } } },
+            "Warning--empty year in x", { { {}, QStringLiteral("Warning--empty year in x"), {}, warnings } } },
         { "a warning with its location on the same line",
-          "Warning--odd--line 3 of file a.bib\n", { { QStringLiteral("a.bib"), QStringLiteral("Warning--odd"), QStringLiteral("3"), warnings } } },
+            "Warning--odd--line 3 of file a.bib\n", { { QStringLiteral("a.bib"), QStringLiteral("Warning--odd"), QStringLiteral("3"), warnings } } },
         { "a location line after a blank line belongs to nothing",
-          "Warning--x\n\n--line 3 of file a.bib\n", { { {}, QStringLiteral("Warning--x"), {}, warnings } } },
+            "Warning--x\n\n--line 3 of file a.bib\n", { { {}, QStringLiteral("Warning--x"), {}, warnings } } },
         { "a file name with blanks and dashes",
-          "Oops---line 7 of file my --line 2 of file.bib\n",
-          { { QStringLiteral("my --line 2 of file.bib"), QStringLiteral("Oops"), QStringLiteral("7"), errors } } },
+            "Oops---line 7 of file my --line 2 of file.bib\n",
+            { { QStringLiteral("my --line 2 of file.bib"), QStringLiteral("Oops"), QStringLiteral("7"), errors } } },
         { "an incomplete location is text",
-          "Oops---line of file a.bib\nBad---line 4 of file \n", {} },
+            "Oops---line of file a.bib\nBad---line 4 of file \n", {} },
         { "an error about a citation stays in its category",
-          "Citation trouble---line 2 of file a.aux\n", { { QStringLiteral("a.aux"), QStringLiteral("Citation trouble"), QStringLiteral("2"), refErrors } } },
+            "Citation trouble---line 2 of file a.aux\n", { { QStringLiteral("a.aux"), QStringLiteral("Citation trouble"), QStringLiteral("2"), refErrors } } },
         { "a warning about a Reference stays a warning",
-          "Warning--empty year in Reference1\n", { { {}, QStringLiteral("Warning--empty year in Reference1"), {}, warnings } } },
+            "Warning--empty year in Reference1\n", { { {}, QStringLiteral("Warning--empty year in Reference1"), {}, warnings } } },
         { "a fatal overflow",
-          "Sorry---you've exceeded BibTeX's hash size 100\n(That was a fatal error)\n",
-          { { {}, QStringLiteral("Sorry---you've exceeded BibTeX's hash size 100"), {}, errors } } },
+            "Sorry---you've exceeded BibTeX's hash size 100\n(That was a fatal error)\n",
+            { { {}, QStringLiteral("Sorry---you've exceeded BibTeX's hash size 100"), {}, errors } } },
         { "a nested cross reference is one warning",
-          "Warning--you've nested cross references--entry \"a\"\nrefers to entry \"b\", which also refers to something\n",
-          { { {},
-              QStringLiteral("Warning--you've nested cross references--entry \"a\" refers to entry \"b\", which also refers to something"),
-              {}, warnings } } },
+            "Warning--you've nested cross references--entry \"a\"\nrefers to entry \"b\", which also refers to something\n",
+            { { {},
+                QStringLiteral("Warning--you've nested cross references--entry \"a\" refers to entry \"b\", which also refers to something"),
+                {}, warnings } } },
     };
     for (const auto &c : cases) {
         const Scan result = scan(c.log);

@@ -7,12 +7,10 @@
 #include <cstring>
 
 // A device that gives its data up to a given byte and then fails to read.
-class FailingDevice : public QIODevice
-{
+class FailingDevice : public QIODevice {
 public:
     FailingDevice(QByteArray data, qint64 failAt)
-        : data_(std::move(data))
-        , failAt_(failAt)
+        : data_(std::move(data)), failAt_(failAt)
     {
     }
 

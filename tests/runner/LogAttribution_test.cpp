@@ -26,8 +26,7 @@ const QString documentsDir = QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runne
 const QString logsDir = QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runner/logs/");
 
 // One error as TeX places it.
-struct Placed
-{
+struct Placed {
     QString path; // as TeX names it, cleaned
     QString line; // empty when the list shows none
     QString message;
@@ -72,9 +71,8 @@ std::vector<Placed> errorsTeXNames(const QByteArray &log, const QDir &folder)
     return errors;
 }
 
-struct ScanChecks
-{
-    std::vector<Placed> errors;     // the entries made from "!" lines
+struct ScanChecks {
+    std::vector<Placed> errors; // the entries made from "!" lines
     std::vector<QString> misplaced; // references placed at a line that does not name them
     int references = 0;
 };
@@ -90,7 +88,7 @@ ScanChecks scanList(const QString &logPath, const QDir &folder)
     for (const LogEntry &entry : result.entries) {
         if (entry.text.startsWith(QLatin1Char(' '))) {
             checks.errors.push_back({ QDir::cleanPath(QDir::fromNativeSeparators(entry.path)), entry.lineText,
-                                      entry.text.mid(1) });
+                entry.text.mid(1) });
             continue;
         }
         if (entry.category != QLatin1String("Ref. Errors") || entry.lineText.isEmpty())
@@ -107,7 +105,7 @@ ScanChecks scanList(const QString &logPath, const QDir &folder)
         }
         if (!named.hasMatch() || !line.contains(named.captured(1)))
             checks.misplaced.push_back(entry.path + QLatin1Char(':') + entry.lineText + QStringLiteral(": ")
-                                       + entry.text);
+                + entry.text);
     }
     return checks;
 }
@@ -122,7 +120,7 @@ void expectSamePlaces(const std::vector<Placed> &listed, std::vector<Placed> byT
     if (listed.size() + 1 == byTeX.size())
         byTeX.pop_back();
     ASSERT_EQ(listed.size(), byTeX.size()) << what << "\nlisted: " << ::testing::PrintToString(listed)
-                                            << "\nTeX: " << ::testing::PrintToString(byTeX);
+                                           << "\nTeX: " << ::testing::PrintToString(byTeX);
     for (size_t i = 0; i < listed.size(); ++i) {
         Placed expected = byTeX[i];
         if (listed[i].line.isEmpty())
@@ -150,7 +148,7 @@ bool pdflatex(const QString &folder, const QStringList &options)
     tex.setProcessChannelMode(QProcess::MergedChannels);
     tex.setStandardOutputFile(QProcess::nullDevice());
     tex.start(QStringLiteral("pdflatex"),
-              QStringList { QStringLiteral("-interaction=nonstopmode") } + options + QStringList { QStringLiteral("main.tex") });
+        QStringList { QStringLiteral("-interaction=nonstopmode") } + options + QStringList { QStringLiteral("main.tex") });
     return tex.waitForFinished(180000) && QFileInfo::exists(folder + QStringLiteral("/main.log"));
 }
 

@@ -36,7 +36,7 @@ TEST(LogEntry, errorCategoriesAreThoseWithErrorInTheirCaption)
     for (int i = 0; i <= int(LogCategory::GeneralErrors); ++i) {
         const auto category = LogCategory(i);
         EXPECT_EQ(IsErrorCategory(category), LogCategoryCaption(category).contains(QLatin1StringView("Error")))
-                << LogCategoryCaption(category).data();
+            << LogCategoryCaption(category).data();
     }
 }
 

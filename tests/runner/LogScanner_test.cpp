@@ -19,8 +19,7 @@ namespace {
 const QString dataDir = QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/runner/");
 
 // What a case expects of an entry; the file-name part is checked apart.
-struct Expected
-{
+struct Expected {
     QString path, text, lineText, category;
 
     bool operator==(const Expected &) const = default;
@@ -31,8 +30,7 @@ struct Expected
     }
 };
 
-struct Scan
-{
+struct Scan {
     std::vector<LogEntry> entries;
     int errors = 0, warnings = 0;
     bool read = false;
@@ -43,8 +41,8 @@ Scan scan(QIODevice &device)
     Scan result;
     LogScanner scanner;
     result.read = scanner.scan(device, LogScanner::EntrySink([&result](const LogEntry &entry) {
-                                   result.entries.push_back(entry);
-                               }));
+        result.entries.push_back(entry);
+    }));
     result.errors = scanner.errorCount();
     result.warnings = scanner.warningCount();
     return result;
@@ -84,61 +82,61 @@ TEST(LogScanner, rulesOfTheScan)
         std::vector<Expected> expected;
     } cases[] = {
         { "an error and its l. line two lines later",
-          "(./a.tex\n! Undefined control sequence.\n<recently read> \\foo \nl.12 \\foo\n",
-          { { a, " Undefined control sequence.", "12", generalErrors } } },
+            "(./a.tex\n! Undefined control sequence.\n<recently read> \\foo \nl.12 \\foo\n",
+            { { a, " Undefined control sequence.", "12", generalErrors } } },
         { "the file is the one open at the l. line",
-          "(./a.tex\n! First.\nl.2 x\n\n(./b.tex\n! Second.\nl.3 y\n",
-          { { a, " First.", "2", generalErrors }, { "./b.tex", " Second.", "3", generalErrors } } },
+            "(./a.tex\n! First.\nl.2 x\n\n(./b.tex\n! Second.\nl.3 y\n",
+            { { a, " First.", "2", generalErrors }, { "./b.tex", " Second.", "3", generalErrors } } },
         { "the source and help an error quotes open and close no file",
-          "(./a.tex\n! Missing \\right. inserted.\n<inserted text> \n\\right .\nl.10 \\[ \\left( x \\]\n"
-          "(See the <inserted text> above.) ) (\n\n(./b.tex)\n! Undefined control sequence.\nl.11 \\foo\n",
-          { { a, " Missing \\right. inserted.", "10", generalErrors },
-            { a, " Undefined control sequence.", "11", generalErrors } } },
+            "(./a.tex\n! Missing \\right. inserted.\n<inserted text> \n\\right .\nl.10 \\[ \\left( x \\]\n"
+            "(See the <inserted text> above.) ) (\n\n(./b.tex)\n! Undefined control sequence.\nl.11 \\foo\n",
+            { { a, " Missing \\right. inserted.", "10", generalErrors },
+                { a, " Undefined control sequence.", "11", generalErrors } } },
         { "a LaTeX error's block goes on over the empty line before its l. line",
-          "(./a.tex\n! LaTeX Error: File `x' not found.\n\nSee the LaTeX manual.\n\nl.4 \\input{(x}\n"
-          "Help (text.\n\n(./b.tex\nWarning: in b\n",
-          { { a, " LaTeX Error: File `x' not found.", "4", generalErrors },
-            { "./b.tex", "Warning: in b", "", generalWarnings } } },
+            "(./a.tex\n! LaTeX Error: File `x' not found.\n\nSee the LaTeX manual.\n\nl.4 \\input{(x}\n"
+            "Help (text.\n\n(./b.tex\nWarning: in b\n",
+            { { a, " LaTeX Error: File `x' not found.", "4", generalErrors },
+                { "./b.tex", "Warning: in b", "", generalWarnings } } },
         { "an error's block ends at an empty line in any line-end style",
-          "(./a.tex\r\n! One.\r\nl.1 (\r\n\r\n(./b.tex)\r\n! Two.\rl.2 (\r\r(./c.tex\rWarning: c\r",
-          { { a, " One.", "1", generalErrors }, { a, " Two.", "2", generalErrors },
-            { "./c.tex", "Warning: c", "", generalWarnings } } },
+            "(./a.tex\r\n! One.\r\nl.1 (\r\n\r\n(./b.tex)\r\n! Two.\rl.2 (\r\r(./c.tex\rWarning: c\r",
+            { { a, " One.", "1", generalErrors }, { a, " Two.", "2", generalErrors },
+                { "./c.tex", "Warning: c", "", generalWarnings } } },
         { "an error without l. line is added at the next; the last is lost",
-          "(./a.tex\n! First.\n! Second.\n",
-          { { a, " First.", "", generalErrors } } },
+            "(./a.tex\n! First.\n! Second.\n",
+            { { a, " First.", "", generalErrors } } },
         { "! and l. count only at the start of a line",
-          "(./a.tex\n! Oops.\nsee l.5 and al.6 ! no\nl.7\n",
-          { { a, " Oops.", "7", generalErrors } } },
+            "(./a.tex\n! Oops.\nsee l.5 and al.6 ! no\nl.7\n",
+            { { a, " Oops.", "7", generalErrors } } },
         { "an l. line takes the last message, whatever made it",
-          "(./a.tex\nLaTeX Warning: Label(s) may have changed.\nl.7 x\n",
-          { { a, "LaTeX Warning: Label(s) may have changed.", "", generalWarnings },
-            { a, ": Label(s) may have changed.", "7", generalErrors } } },
+            "(./a.tex\nLaTeX Warning: Label(s) may have changed.\nl.7 x\n",
+            { { a, "LaTeX Warning: Label(s) may have changed.", "", generalWarnings },
+                { a, ": Label(s) may have changed.", "7", generalErrors } } },
         { "a trigger inside a word counts",
-          "(./a.tex\nxOverfull \\hbox at lines 1--2\n",
-          { { a, "Overfull \\hbox at lines 1--2", "2", "Overfull \\hboxes" } } },
+            "(./a.tex\nxOverfull \\hbox at lines 1--2\n",
+            { { a, "Overfull \\hbox at lines 1--2", "2", "Overfull \\hboxes" } } },
         { "what a message took is not looked at again",
-          "(./a.tex\nLaTeX Warning: Overfull and Underfull (!) No file x\n",
-          { { a, "LaTeX Warning: Overfull and Underfull (!) No file x", "", "Missing Files" } } },
+            "(./a.tex\nLaTeX Warning: Overfull and Underfull (!) No file x\n",
+            { { a, "LaTeX Warning: Overfull and Underfull (!) No file x", "", "Missing Files" } } },
         { "font messages have no line number, missing characters do",
-          "(./a.tex\nLaTeX Font Warning: Font shape undefined on input line 5.\n"
-          "LaTeX Font Info:    Loaded on input line 6.\nMissing character: There is no x in font cmr10 on line 7\n",
-          { { a, "LaTeX Font Warning: Font shape undefined on input line 5.", "", "Font Warnings" },
-            { a, "LaTeX Font Info: Loaded on input line 6.", "", "Font Infos" },
-            { a, "Missing character: There is no x in font cmr10 on line 7", "7", "Font Errors" } } },
+            "(./a.tex\nLaTeX Font Warning: Font shape undefined on input line 5.\n"
+            "LaTeX Font Info:    Loaded on input line 6.\nMissing character: There is no x in font cmr10 on line 7\n",
+            { { a, "LaTeX Font Warning: Font shape undefined on input line 5.", "", "Font Warnings" },
+                { a, "LaTeX Font Info: Loaded on input line 6.", "", "Font Infos" },
+                { a, "Missing character: There is no x in font cmr10 on line 7", "7", "Font Errors" } } },
         { "a message ends with its log line whatever its braces; blanks collapse",
-          "(./a.tex (./b.tex\n! Missing {   inserted.\nl.3 $x^}$\n\n)\nOverfull \\hbox (1pt\ntoo wide) at lines 4--5\n",
-          { { "./b.tex", " Missing { inserted.", "3", generalErrors },
-            { a, "Overfull \\hbox (1pt", "", "Overfull \\hboxes" } } },
+            "(./a.tex (./b.tex\n! Missing {   inserted.\nl.3 $x^}$\n\n)\nOverfull \\hbox (1pt\ntoo wide) at lines 4--5\n",
+            { { "./b.tex", " Missing { inserted.", "3", generalErrors },
+                { a, "Overfull \\hbox (1pt", "", "Overfull \\hboxes" } } },
         { "two words join only at the blank between them",
-          "(./a.tex (./b.cfg Configuration for TeX Live)\nWarning: in a\nLaTeX\n! Undefined.\nl.9 x\n",
-          { { a, "Warning: in a", "", generalWarnings }, { a, " Undefined.", "9", generalErrors } } },
+            "(./a.tex (./b.cfg Configuration for TeX Live)\nWarning: in a\nLaTeX\n! Undefined.\nl.9 x\n",
+            { { a, "Warning: in a", "", generalWarnings }, { a, " Undefined.", "9", generalErrors } } },
         { "the header before the first parenthesis is skipped",
-          "Warning: not seen\n(./a.tex\nWarning: seen\n",
-          { { a, "Warning: seen", "", generalWarnings } } },
+            "Warning: not seen\n(./a.tex\nWarning: seen\n",
+            { { a, "Warning: seen", "", generalWarnings } } },
         { "without any parenthesis the whole log is header", "Warning: not seen\n! Not seen.\nl.3\n", {} },
         { "a closing parenthesis with an empty stack does nothing",
-          "(./a.tex) ) )\nWarning: x\n(./b.tex\nWarning: y\n",
-          { { "", "Warning: x", "", generalWarnings }, { "./b.tex", "Warning: y", "", generalWarnings } } },
+            "(./a.tex) ) )\nWarning: x\n(./b.tex\nWarning: y\n",
+            { { "", "Warning: x", "", generalWarnings }, { "./b.tex", "Warning: y", "", generalWarnings } } },
         { "empty", "", {} },
     };
     for (const auto &c : cases)
@@ -153,7 +151,7 @@ TEST(LogScanner, realLatexLog)
     const QString intro = QStringLiteral("./chapters/intro.tex");
     // TeX wrapped this name at 79 bytes in the log.
     const QString methods
-            = QStringLiteral("./chapters/a-rather-long-folder-name-so-that-tex-wraps-the-path-of-this-file/methods.tex");
+        = QStringLiteral("./chapters/a-rather-long-folder-name-so-that-tex-wraps-the-path-of-this-file/methods.tex");
     const Expected wanted[] = {
         { main, "No file broken.aux.", "", "Missing Files" },
         { main, "LaTeX Warning: `h' float specifier changed to `ht'.", "", "Float Warnings" },
@@ -164,10 +162,10 @@ TEST(LogScanner, realLatexLog)
         { main, "Overfull \\hbox (203.38112pt too wide) in paragraph at lines 7--7", "7", "Overfull \\hboxes" },
         // TeX broke this warning over two lines.
         { main,
-          "LaTeX Warning: Citation "
-          "`averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongcitationkey' on page 1 "
-          "undefined on input line 8.",
-          "8", "Ref. Errors" },
+            "LaTeX Warning: Citation "
+            "`averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongcitationkey' on page 1 "
+            "undefined on input line 8.",
+            "8", "Ref. Errors" },
         { main, "Warning: Citation `x' on page 1 undefined on input line 12.", "12", "Ref. Errors" },
         // The log is not valid UTF-8 there, so it is read as Latin-1.
         { main, "Missing character: There is no \u0080 in font cmr10!", "", "Font Errors" },
@@ -184,7 +182,7 @@ TEST(LogScanner, realLatexLog)
 
     // An error whose message opens a brace ends with its line.
     EXPECT_NE(std::find(got.begin(), got.end(), Expected { methods, " Missing { inserted.", "3", generalErrors }),
-              got.end());
+        got.end());
 }
 
 TEST(LogScanner, lineEndsDoNotChangeTheEntries)
@@ -271,8 +269,8 @@ TEST(LogScanner, findingsClassifyToTheSameEntries)
         std::vector<LogEntry> later;
         LogScanner scanner;
         EXPECT_TRUE(scanner.scan(file, LogScanner::FindingSink([&later](const LogFinding &finding) {
-                                     later.push_back(finding.classified().toEntry());
-                                 })));
+            later.push_back(finding.classified().toEntry());
+        })));
         EXPECT_EQ(scanner.errorCount() + scanner.warningCount(), 0);
         const LogScanResult now = ScanLogFile(dataDir + name);
         EXPECT_FALSE(later.empty());

@@ -117,22 +117,22 @@ TEST(DocumentLogChoice, followsTheMainFileAndTakesTheBlgForBibFilesOnly)
         const char *log; // "" for none
     };
     const Case cases[] = {
-        {"nothing written yet", {}, "thesis.tex", "", ""},
-        {"the document's own log", {"thesis.log"}, "thesis.tex", "", "thesis.log"},
-        {"a .blg serves .bib files only", {"thesis.blg"}, "thesis.tex", "", ""},
-        {"a .bib file takes its .blg first", {"refs.log", "refs.blg"}, "refs.bib", "", "refs.blg"},
-        {"a .bib file without .blg takes the .log", {"refs.log"}, "refs.BIB", "", "refs.log"},
-        {"upper-case extensions", {"OLD.LOG"}, "OLD.tex", "", "OLD.LOG"},
-        {"a chapter shows its main file's log", {"book/main.log", "book/ch/one.log"}, "book/ch/one.tex",
-            "book/main.tex", "book/main.log"},
-        {"a chapter's own log is not the main file's", {"book/ch/one.log"}, "book/ch/one.tex",
-            "book/main.tex", ""},
-        {"a database of a project takes the main file's .blg", {"book/main.blg", "book/refs.blg"},
-            "book/refs.bib", "book/main.tex", "book/main.blg"},
-        {"the name is cut at its last dot", {"my.refs.blg", "my.log"}, "my.refs.bib", "", "my.refs.blg"},
-        {"a name without a dot has an empty base name", {"Makefile.log"}, "Makefile", "", ""},
-        {"...which is the log \".log\" of its folder", {"sub/.log"}, "sub/Makefile", "", "sub/.log"},
-        {"a dot in a folder name is no extension", {"a.b.log", "a.b/.log"}, "a.b/README", "", "a.b/.log"},
+        { "nothing written yet", {}, "thesis.tex", "", "" },
+        { "the document's own log", { "thesis.log" }, "thesis.tex", "", "thesis.log" },
+        { "a .blg serves .bib files only", { "thesis.blg" }, "thesis.tex", "", "" },
+        { "a .bib file takes its .blg first", { "refs.log", "refs.blg" }, "refs.bib", "", "refs.blg" },
+        { "a .bib file without .blg takes the .log", { "refs.log" }, "refs.BIB", "", "refs.log" },
+        { "upper-case extensions", { "OLD.LOG" }, "OLD.tex", "", "OLD.LOG" },
+        { "a chapter shows its main file's log", { "book/main.log", "book/ch/one.log" }, "book/ch/one.tex",
+            "book/main.tex", "book/main.log" },
+        { "a chapter's own log is not the main file's", { "book/ch/one.log" }, "book/ch/one.tex",
+            "book/main.tex", "" },
+        { "a database of a project takes the main file's .blg", { "book/main.blg", "book/refs.blg" },
+            "book/refs.bib", "book/main.tex", "book/main.blg" },
+        { "the name is cut at its last dot", { "my.refs.blg", "my.log" }, "my.refs.bib", "", "my.refs.blg" },
+        { "a name without a dot has an empty base name", { "Makefile.log" }, "Makefile", "", "" },
+        { "...which is the log \".log\" of its folder", { "sub/.log" }, "sub/Makefile", "", "sub/.log" },
+        { "a dot in a folder name is no extension", { "a.b.log", "a.b/.log" }, "a.b/README", "", "a.b/.log" },
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;

@@ -9,7 +9,7 @@
 namespace {
 
 const QStringList fourLevels { QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"),
-                               QStringLiteral("\\subsection") };
+    QStringLiteral("\\subsection") };
 const QString thesis = QStringLiteral("/doc/thesis.tex");
 
 // Every entry but the root as "caption L<level> @<position> ^<parent>";
@@ -28,13 +28,12 @@ QStringList render(const QList<StructureEntry> &entries)
 }
 
 QStringList outline(const QString &text, const QStringList &commands = fourLevels,
-                    const QString &document = thesis)
+    const QString &document = thesis)
 {
     return render(ScanStructure(text, commands, document, QString()));
 }
 
-struct OutlineCase
-{
+struct OutlineCase {
     const char *name;
     const char16_t *text;
     QStringList expected;
@@ -63,51 +62,51 @@ INSTANTIATE_TEST_SUITE_P(
     Sections, Outline,
     ::testing::Values(
         OutlineCase { "Hierarchy",
-                      u"\\chapter{A} \\section{B} \\subsection{C} \\section{D} \\chapter{E}",
-                      { "A L1 @0 ^0", "B L2 @12 ^1", "C L3 @24 ^2", "D L2 @39 ^1", "E L1 @51 ^0" } },
+            u"\\chapter{A} \\section{B} \\subsection{C} \\section{D} \\chapter{E}",
+            { "A L1 @0 ^0", "B L2 @12 ^1", "C L3 @24 ^2", "D L2 @39 ^1", "E L1 @51 ^0" } },
         OutlineCase { "ClimbToEqualLevelTakesItsParent", u"\\section{A}\\subsection{B}\\section{C}",
-                      { "A L2 @0 ^0", "B L3 @11 ^1", "C L2 @25 ^0" } },
+            { "A L2 @0 ^0", "B L3 @11 ^1", "C L2 @25 ^0" } },
         OutlineCase { "ClimbStopsAboveSkippedLevel", u"\\chapter{A}\\subsection{B}\\section{C}",
-                      { "A L1 @0 ^0", "B L3 @11 ^1", "C L2 @25 ^1" } },
+            { "A L1 @0 ^0", "B L3 @11 ^1", "C L2 @25 ^1" } },
         OutlineCase { "OuterAfterDeeperGoesToRoot", u"\\section{A}\\chapter{B}\\section{C}",
-                      { "A L2 @0 ^0", "B L1 @11 ^0", "C L2 @22 ^2" } },
+            { "A L2 @0 ^0", "B L1 @11 ^0", "C L2 @22 ^2" } },
         OutlineCase { "Starred", u"\\section*{Intro}", { "Intro L2 @0 ^0" } },
         OutlineCase { "InnerBracesAndMarkupKept", u"\\section{The {\\em best} way}",
-                      { "The {\\em best} way L2 @0 ^0" } },
+            { "The {\\em best} way L2 @0 ^0" } },
         OutlineCase { "BlankDelimitedUpToNextBlank", u"\\section Intro text", { "Intro L2 @0 ^0" } },
         OutlineCase { "UnclosedBraceRunsToEnd", u"\\section{abc", { "abc L2 @0 ^0" } },
         OutlineCase { "NoArgumentNoEntry",
-                      u"\\includegraphics{fig.eps} \\inputencoding{utf8} \\section{} \\section[a]b "
-                      u"\\input\n{x} \\section  \n \\section",
-                      {} },
+            u"\\includegraphics{fig.eps} \\inputencoding{utf8} \\section{} \\section[a]b "
+            u"\\input\n{x} \\section  \n \\section",
+            {} },
         // As in the editor: a line break of any kind is one character, a
         // character outside the BMP two.
         OutlineCase { "LineBreaksCountOnce",
-                      u"\r\n\\section{A}\r\n\U0001F600\\section{B}\r\\section{C}",
-                      { "A L2 @1 ^0", "B L2 @15 ^0", "C L2 @27 ^0" } }),
+            u"\r\n\\section{A}\r\n\U0001F600\\section{B}\r\\section{C}",
+            { "A L2 @1 ^0", "B L2 @15 ^0", "C L2 @27 ^0" } }),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     IncludedFiles, Outline,
     ::testing::Values(
         OutlineCase { "BareNameInDocumentFolder", u"\\input chapter1 more",
-                      { "file:/doc/chapter1.tex L0 @0 ^0" } },
+            { "file:/doc/chapter1.tex L0 @0 ^0" } },
         OutlineCase { "RelativePathUnchanged", u"\\include{parts/one}", { "file:parts/one.tex L0 @0 ^0" } },
         OutlineCase { "ExtensionKept", u"\\input{ch.2}", { "file:/doc/ch.2 L0 @0 ^0" } },
         OutlineCase { "DotInFolderIsNoExtension", u"\\input{../ch}", { "file:../ch.tex L0 @0 ^0" } },
         OutlineCase { "DotInDocumentFolderIsNoExtension", u"\\input{ch}", { "file:/v1.2/ch.tex L0 @0 ^0" },
-                      QStringLiteral("/v1.2/thesis.tex") },
+            QStringLiteral("/v1.2/thesis.tex") },
         OutlineCase { "DocumentWithoutFolder", u"\\input{ch}", { "file:ch.tex L0 @0 ^0" },
-                      QStringLiteral("thesis.tex") },
+            QStringLiteral("thesis.tex") },
         OutlineCase { "DeeperSectionAfterIncludeGoesBelowItsSection", u"\\chapter{A}\\input{x}\\subsection{B}",
-                      { "A L1 @0 ^0", "file:/doc/x.tex L2 @11 ^1", "B L3 @20 ^1" } },
+            { "A L1 @0 ^0", "file:/doc/x.tex L2 @11 ^1", "B L3 @20 ^1" } },
         OutlineCase { "EqualSectionAfterIncludeKeepsItsParent",
-                      u"\\section{A}\\input{x}\\input{y}\\subsection{B}",
-                      { "A L2 @0 ^0", "file:/doc/x.tex L3 @11 ^1", "file:/doc/y.tex L3 @20 ^1",
-                        "B L3 @29 ^1" } },
+            u"\\section{A}\\input{x}\\input{y}\\subsection{B}",
+            { "A L2 @0 ^0", "file:/doc/x.tex L3 @11 ^1", "file:/doc/y.tex L3 @20 ^1",
+                "B L3 @29 ^1" } },
         OutlineCase { "IncludesAtTopLevel", u"\\input{x}\\part{P}\\input{y}\\section{S}",
-                      { "file:/doc/x.tex L0 @0 ^0", "P L0 @9 ^0", "file:/doc/y.tex L1 @17 ^2",
-                        "S L2 @26 ^2" } }),
+            { "file:/doc/x.tex L0 @0 ^0", "P L0 @9 ^0", "file:/doc/y.tex L1 @17 ^2",
+                "S L2 @26 ^2" } }),
     caseName);
 
 // Feeds text to a scanner in pieces of pieceSize characters.
@@ -140,35 +139,35 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, ArgumentsAndComments,
     ::testing::Values(
         OutlineCase { "OptionalArgumentSteppedOver", u"\\section[Short]{Long} \\section*[a]{b}",
-                      { "Long L2 @0 ^0", "b L2 @22 ^0" } },
+            { "Long L2 @0 ^0", "b L2 @22 ^0" } },
         OutlineCase { "BlanksAroundOptionalArgumentSteppedOver", u"\\chapter [Short] {Long}", { "Long L1 @0 ^0" } },
         OutlineCase { "BracketInBracesStaysInOptionalArgument", u"\\section[{a]b}]{Long}",
-                      { "Long L2 @0 ^0" } },
+            { "Long L2 @0 ^0" } },
         // It runs on over the line break; the command inside still counts.
         OutlineCase { "UnclosedOptionalArgumentNoEntry", u"\\section[Short\n\\section{B}", { "B L2 @15 ^0" } },
         OutlineCase { "BlanksBeforeBraceSteppedOver",
-                      u"\\subsection {Dokumendiklassid}\\label{sec:klassid} \\input  {ch1} \\section[a] {b}",
-                      { "Dokumendiklassid L3 @0 ^0", "file:/doc/ch1.tex L4 @50 ^1", "b L2 @64 ^0" } },
+            u"\\subsection {Dokumendiklassid}\\label{sec:klassid} \\input  {ch1} \\section[a] {b}",
+            { "Dokumendiklassid L3 @0 ^0", "file:/doc/ch1.tex L4 @50 ^1", "b L2 @64 ^0" } },
         OutlineCase { "BareArgumentEndsAtLineBreak", u"\\input ch2\n\\input ch3\r\nx \\section A\rB",
-                      { "file:/doc/ch2.tex L0 @0 ^0", "file:/doc/ch3.tex L0 @11 ^0", "A L2 @24 ^0" } },
+            { "file:/doc/ch2.tex L0 @0 ^0", "file:/doc/ch3.tex L0 @11 ^0", "A L2 @24 ^0" } },
         OutlineCase { "SeveralBlanksBeforeBareArgument", u"\\input   ch2 more \\section[a]  b c",
-                      { "file:/doc/ch2.tex L0 @0 ^0", "b L2 @18 ^0" } },
+            { "file:/doc/ch2.tex L0 @0 ^0", "b L2 @18 ^0" } },
         OutlineCase { "CommentedOutCommandsNothing",
-                      u"% \\section{Old}\n%\\input{review}\r\ntext % more \\chapter{x}\r\\section{New}",
-                      { "New L2 @56 ^0" } },
+            u"% \\section{Old}\n%\\input{review}\r\ntext % more \\chapter{x}\r\\section{New}",
+            { "New L2 @56 ^0" } },
         OutlineCase { "EscapedPercentNoComment", u"50\\% \\section{Real} \\\\\\% \\section{Too}",
-                      { "Real L2 @5 ^0", "Too L2 @25 ^0" } },
+            { "Real L2 @5 ^0", "Too L2 @25 ^0" } },
         OutlineCase { "EscapedBackslashBeforePercentComments", u"x\\\\% \\section{A}\n\\\\\\\\%\\section{B}", {} },
         // The comment state follows the text the scanner reads as an argument.
         OutlineCase { "PercentInArgumentCommentsRestOfLine", u"\\section{50%} \\section{x}\n\\section{y}",
-                      { "50% L2 @0 ^0", "y L2 @26 ^0" } }),
+            { "50% L2 @0 ^0", "y L2 @26 ^0" } }),
     caseName);
 
 TEST(StructureScan, WindowOf255CharactersCutsLongArguments)
 {
     // "\section{" takes 9 of the 255 characters.
     EXPECT_EQ(outline(QStringLiteral("\\section{") + QString(300, u'x') + u'}'),
-              QStringList { QString(246, u'x') + QStringLiteral(" L2 @0 ^0") });
+        QStringList { QString(246, u'x') + QStringLiteral(" L2 @0 ^0") });
     // CR LF is one character in the window too.
     QString crlf;
     for (int i = 0; i < 200; ++i)
@@ -182,33 +181,33 @@ TEST(StructureScan, WindowOf255CharactersCutsLongArguments)
     for (int i = 0; i < 300; ++i)
         wide += QStringView(u"\U0001F600");
     EXPECT_EQ(outline(QStringLiteral("\\section{x") + wide + u'}'),
-              QStringList { u'x' + wide.left(244) + QStringLiteral(" L2 @0 ^0") });
+        QStringList { u'x' + wide.left(244) + QStringLiteral(" L2 @0 ^0") });
     // An optional argument takes from the same window: one that ends in it
     // leaves the rest for the argument, one that does not gives nothing.
     EXPECT_EQ(outline(QStringLiteral("\\section[") + QString(241, u'x') + QStringLiteral("]{Long}")),
-              QStringList { QStringLiteral("Lon L2 @0 ^0") });
+        QStringList { QStringLiteral("Lon L2 @0 ^0") });
     EXPECT_EQ(outline(QStringLiteral("\\section[") + QString(246, u'x') + QStringLiteral("]{Long}")),
-              QStringList {});
+        QStringList {});
 }
 
 TEST(StructureScan, LevelIsTheCommandsLineInTheList)
 {
     // An empty line keeps its place in the numbering and is never matched.
     EXPECT_EQ(outline(QStringLiteral("\\section{A}\\chapter{B}"),
-                      { QStringLiteral("\\chapter"), QString(), QStringLiteral("\\section") }),
-              (QStringList { "A L2 @0 ^0", "B L0 @11 ^0" }));
+                  { QStringLiteral("\\chapter"), QString(), QStringLiteral("\\section") }),
+        (QStringList { "A L2 @0 ^0", "B L0 @11 ^0" }));
     // The first of two equal lines gives the level.
     EXPECT_EQ(outline(QStringLiteral("\\section{A}"), { QStringLiteral("\\section"), QStringLiteral("\\section") }),
-              QStringList { "A L0 @0 ^0" });
+        QStringList { "A L0 @0 ^0" });
     // A listed \input is a section like the others.
     EXPECT_EQ(outline(QStringLiteral("\\input{x}"), { QStringLiteral("\\chapter"), QStringLiteral("\\input") }),
-              QStringList { "x L1 @0 ^0" });
+        QStringList { "x L1 @0 ^0" });
 }
 
 TEST(StructureScan, RootAndIncludedFilesCarryTheMainFile)
 {
     const QList<StructureEntry> withMain = ScanStructure(u"\\input{a}", fourLevels, thesis,
-                                                         QStringLiteral("/doc/main.tex"));
+        QStringLiteral("/doc/main.tex"));
     ASSERT_EQ(withMain.size(), 2);
     const StructureEntry &root = withMain[0];
     EXPECT_EQ(root.kind, StructureEntry::Kind::Root);

@@ -13,8 +13,7 @@
 
 namespace {
 
-class TThreadStructureTest : public ::testing::Test
-{
+class TThreadStructureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -41,9 +40,9 @@ protected:
     void listen(TThreadStructure &scanner)
     {
         QObject::connect(&scanner, &TThreadStructure::OnNode,
-                         [this](const StructureEntry &entry, const QString &parent) {
-                             captions.append(parent + QLatin1Char('>') + entry.caption);
-                         });
+            [this](const StructureEntry &entry, const QString &parent) {
+                captions.append(parent + QLatin1Char('>') + entry.caption);
+            });
         QObject::connect(&scanner, &TThreadStructure::OnDone, [this] { ++done; });
     }
 
@@ -61,9 +60,7 @@ TEST_F(TThreadStructureTest, EntriesArriveInOrderWithTheirParents)
     scanner.StartScan();
     waitForDone(scanner, 1);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral(">doc.tex"), QStringLiteral("doc.tex>One"),
-                                     QStringLiteral("One>Two"), QStringLiteral("Two>part.tex"),
-                                     QStringLiteral("doc.tex>Three")}));
+    EXPECT_EQ(captions, (QStringList { QStringLiteral(">doc.tex"), QStringLiteral("doc.tex>One"), QStringLiteral("One>Two"), QStringLiteral("Two>part.tex"), QStringLiteral("doc.tex>Three") }));
 }
 
 TEST_F(TThreadStructureTest, ResultsOfAnAbortedScanAreIgnored)
@@ -84,7 +81,7 @@ TEST_F(TThreadStructureTest, ResultsOfAnAbortedScanAreIgnored)
     scanner.StartScan();
     waitForDone(scanner, 1);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral(">doc.tex"), QStringLiteral("doc.tex>New")}));
+    EXPECT_EQ(captions, (QStringList { QStringLiteral(">doc.tex"), QStringLiteral("doc.tex>New") }));
 }
 
 TEST_F(TThreadStructureTest, AnEmptyCommandListOnlyFinishes)

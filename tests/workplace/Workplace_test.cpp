@@ -13,8 +13,7 @@
 namespace {
 
 // Open document windows as the workplace sees them: a path and a node.
-class FakeDocuments : public WorkplaceDocuments
-{
+class FakeDocuments : public WorkplaceDocuments {
 public:
     QMap<QString, WorkplaceNode *> open; // path -> node (may be none)
     QStringList closed;
@@ -40,8 +39,7 @@ public:
     bool shuttingDown() const override { return shutting; }
 };
 
-class WorkplaceTest : public ::testing::Test
-{
+class WorkplaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -87,7 +85,7 @@ protected:
 
     QTemporaryDir dir;
     FakeDocuments documents;
-    Workplace workplace{&documents};
+    Workplace workplace { &documents };
     QStringList errors;
     QStringList questions;
     Workplace::Dialogs::Answer answer = Workplace::Dialogs::Yes;
@@ -107,7 +105,7 @@ TEST_F(WorkplaceTest, OpeningADocumentMakesAnImplicitProjectWithTheDatabaseBesid
     EXPECT_EQ(project->data.Kind, nkProject);
     EXPECT_FALSE(project->data.HasFile);
     EXPECT_EQ(project->data.FileName, path(QStringLiteral("thesis.tvp")));
-    EXPECT_EQ(captions(project), (QStringList{QStringLiteral("thesis.tex"), QStringLiteral("thesis.bib")}));
+    EXPECT_EQ(captions(project), (QStringList { QStringLiteral("thesis.tex"), QStringLiteral("thesis.bib") }));
     EXPECT_EQ(node->image, WorkplaceImage::MainFile);
     EXPECT_EQ(node->data.Position, -1);
     EXPECT_EQ(project->child(1)->data.FileName, bib);
@@ -156,7 +154,7 @@ TEST_F(WorkplaceTest, ASavedProjectReopensWithItsMainFileForEveryFileAndIncluded
     // Closed (its open document with it) and opened again.
     workplace.CloseProject(project);
     EXPECT_TRUE(questions.isEmpty()); // nothing unsaved to ask about
-    EXPECT_EQ(documents.closed, QStringList{a});
+    EXPECT_EQ(documents.closed, QStringList { a });
     EXPECT_EQ(workplace.root()->childCount(), 0);
     ASSERT_TRUE(workplace.OpenProject(saved));
     ASSERT_EQ(workplace.root()->childCount(), 1);
@@ -192,7 +190,7 @@ TEST_F(WorkplaceTest, OpeningAProjectThatListsAnOpenDocumentTakesItsNode)
     ASSERT_EQ(workplace.root()->childCount(), 1); // the implicit project went
     WorkplaceNode *projectNode = workplace.root()->child(0);
     EXPECT_EQ(projectNode->caption, QStringLiteral("Mine"));
-    EXPECT_EQ(captions(projectNode), (QStringList{QStringLiteral("a.tex"), QStringLiteral("b.tex")}));
+    EXPECT_EQ(captions(projectNode), (QStringList { QStringLiteral("a.tex"), QStringLiteral("b.tex") }));
     EXPECT_EQ(projectNode->child(0), aNode); // the window keeps its node
     EXPECT_EQ(documents.open.value(a), aNode);
     EXPECT_EQ(workplace.MainFileOf(b), a);
@@ -201,9 +199,9 @@ TEST_F(WorkplaceTest, OpeningAProjectThatListsAnOpenDocumentTakesItsNode)
 TEST_F(WorkplaceTest, ProjectFilesAreReadWithEitherLineEndAndStrayLines)
 {
     const QList<QPair<QByteArray, QStringList>> cases = {
-        {"Cap\r\n/p/a.tex\r\n***\r\n/p/b.tex\r\n***\r\n***\r\n", {"/p/a.tex", "***", "/p/b.tex", "***", "***"}},
-        {"Cap\r/p/a.tex@\r***\r", {"/p/a.tex@", "***"}},
-        {"Cap\n\n/p/a.tex\n\n***\n", {"/p/a.tex", "***"}},
+        { "Cap\r\n/p/a.tex\r\n***\r\n/p/b.tex\r\n***\r\n***\r\n", { "/p/a.tex", "***", "/p/b.tex", "***", "***" } },
+        { "Cap\r/p/a.tex@\r***\r", { "/p/a.tex@", "***" } },
+        { "Cap\n\n/p/a.tex\n\n***\n", { "/p/a.tex", "***" } },
     };
     for (const auto &[bytes, expected] : cases) {
         const ProjectFile::Contents contents = ProjectFile::parse(bytes);
@@ -217,10 +215,9 @@ TEST_F(WorkplaceTest, ProjectFilesAreReadWithEitherLineEndAndStrayLines)
     EXPECT_TRUE(ProjectFile::parse("[Project]\r\n").legacy);
 
     // A damaged line is reported and left out; the rest is read.
-    const QString damaged =
-        touch(QStringLiteral("damaged.tvp"), QByteArray("Cap\n/p/a.tex\n***\n\x01\x02garbage\x00\n/p/b.tex\n***\n***\n", 45));
+    const QString damaged = touch(QStringLiteral("damaged.tvp"), QByteArray("Cap\n/p/a.tex\n***\n\x01\x02garbage\x00\n/p/b.tex\n***\n***\n", 45));
     ASSERT_TRUE(workplace.OpenProject(damaged));
-    EXPECT_EQ(captions(workplace.root()->child(0)), (QStringList{QStringLiteral("a.tex"), QStringLiteral("b.tex")}));
+    EXPECT_EQ(captions(workplace.root()->child(0)), (QStringList { QStringLiteral("a.tex"), QStringLiteral("b.tex") }));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().endsWith(QStringLiteral("Message: Line 4 is not a file name.")));
     workplace.CloseProject(workplace.root()->child(0));
@@ -229,7 +226,7 @@ TEST_F(WorkplaceTest, ProjectFilesAreReadWithEitherLineEndAndStrayLines)
     const QString a = touch(QStringLiteral("a.tex"));
     ASSERT_TRUE(workplace.OpenProject(touch(QStringLiteral("q.tvp"), ("\n***\n***\n" + a + "\n***\n").toUtf8())));
     EXPECT_EQ(workplace.root()->child(0)->caption, QString());
-    EXPECT_EQ(captions(workplace.root()->child(0)), QStringList{QStringLiteral("a.tex")});
+    EXPECT_EQ(captions(workplace.root()->child(0)), QStringList { QStringLiteral("a.tex") });
 }
 
 // Files nest one under the other while no "***" follows them. A chain deeper
@@ -248,13 +245,13 @@ TEST_F(WorkplaceTest, FilesNestNoDeeperThanTheLimit)
     const QString deep = touch(QStringLiteral("deep.tvp"), text);
 
     ASSERT_TRUE(workplace.OpenProject(deep));
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Error reading project \"%1\": \n\rMessage: Line %2: files nest "
-                                                 "deeper than %3 levels.")
-                                      .arg(deep)
-                                      .arg(ProjectFile::maxDepth + 2)
-                                      .arg(ProjectFile::maxDepth)});
+    EXPECT_EQ(errors, QStringList { QStringLiteral("Error reading project \"%1\": \n\rMessage: Line %2: files nest "
+                                                   "deeper than %3 levels.")
+                                        .arg(deep)
+                                        .arg(ProjectFile::maxDepth + 2)
+                                        .arg(ProjectFile::maxDepth) });
     WorkplaceNode *project = workplace.root()->child(0);
-    EXPECT_EQ(captions(project), (QStringList{QStringLiteral("after.tex"), QStringLiteral("f0.tex")}));
+    EXPECT_EQ(captions(project), (QStringList { QStringLiteral("after.tex"), QStringLiteral("f0.tex") }));
     int depth = 0;
     for (WorkplaceNode *node = project; node->childCount() > 0; node = node->child(node->childCount() - 1)) {
         ++depth;
@@ -276,11 +273,11 @@ TEST_F(WorkplaceTest, AnUpperCaseProjectFileKeepsItsName)
 
     EXPECT_TRUE(workplace.OpenProject(upper));
     EXPECT_EQ(workplace.root()->childCount(), 1);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("The project ") + upper + QStringLiteral(" is already open!")});
+    EXPECT_EQ(errors, QStringList { QStringLiteral("The project ") + upper + QStringLiteral(" is already open!") });
 
     workplace.SaveProject(project);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("P.TVP"), QStringLiteral("a.tex")}));
+        (QStringList { QStringLiteral("P.TVP"), QStringLiteral("a.tex") }));
     QFile file(upper);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), ("Upper\r\n" + a + "\r\n***\r\n***\r\n").toUtf8());
@@ -306,20 +303,19 @@ TEST_F(WorkplaceTest, TheProjectFileNamedLikeAnImplicitProjectOpens)
 TEST_F(WorkplaceTest, LegacyProjectsAreReadAndDamagedOnesKeepWhatCouldBeRead)
 {
     const QString good = touch(QStringLiteral("old.tvp"),
-                               "[Project]\r\n[MainFile]\r\nFileNumber=2\r\n[ProjectFiles]\r\nFile1=C:\\x\\b.tex\r\n"
-                               "File2=C:\\x\\a.tex\r\nFile4=C:\\x\\skipped.tex\r\n");
+        "[Project]\r\n[MainFile]\r\nFileNumber=2\r\n[ProjectFiles]\r\nFile1=C:\\x\\b.tex\r\n"
+        "File2=C:\\x\\a.tex\r\nFile4=C:\\x\\skipped.tex\r\n");
     ASSERT_TRUE(workplace.OpenProject(good));
     WorkplaceNode *project = workplace.root()->child(0);
     EXPECT_EQ(project->caption, QStringLiteral("Project old"));
     EXPECT_TRUE(project->data.HasFile);
-    EXPECT_EQ(captions(project), (QStringList{QStringLiteral("C:\\x\\a.tex"), QStringLiteral("C:\\x\\b.tex")}));
+    EXPECT_EQ(captions(project), (QStringList { QStringLiteral("C:\\x\\a.tex"), QStringLiteral("C:\\x\\b.tex") }));
     EXPECT_EQ(workplace.MainFileOf(QStringLiteral("C:\\x\\b.tex")), QStringLiteral("C:\\x\\a.tex"));
     EXPECT_EQ(project->child(0)->image, WorkplaceImage::MainFile);
     EXPECT_EQ(project->child(1)->image, WorkplaceImage::Tex);
     EXPECT_TRUE(errors.isEmpty());
 
-    const QString damaged =
-        touch(QStringLiteral("bad.tvp"), "[Project]\n[ProjectFiles]\nFile1=/x/one.tex\ngarbage\nFile2=/x/two.tex\n");
+    const QString damaged = touch(QStringLiteral("bad.tvp"), "[Project]\n[ProjectFiles]\nFile1=/x/one.tex\ngarbage\nFile2=/x/two.tex\n");
     workplace.OpenProject(damaged);
     ASSERT_EQ(workplace.root()->childCount(), 2);
     EXPECT_EQ(workplace.root()->child(1)->childCount(), 2);
@@ -330,7 +326,7 @@ TEST_F(WorkplaceTest, LegacyProjectsAreReadAndDamagedOnesKeepWhatCouldBeRead)
 TEST_F(WorkplaceTest, MissingProjectFilesAndOtherExtensions)
 {
     EXPECT_TRUE(workplace.OpenProject(path(QStringLiteral("none.tvp"))));
-    EXPECT_EQ(errors, QStringList{QStringLiteral("The file ") + path(QStringLiteral("none.tvp")) + QStringLiteral(" does not exist!")});
+    EXPECT_EQ(errors, QStringList { QStringLiteral("The file ") + path(QStringLiteral("none.tvp")) + QStringLiteral(" does not exist!") });
     EXPECT_FALSE(workplace.OpenProject(touch(QStringLiteral("notes.txt"))));
     EXPECT_EQ(workplace.root()->childCount(), 0);
 }
@@ -347,11 +343,14 @@ TEST_F(WorkplaceTest, DropRules)
     section.Kind = nkSection;
     WorkplaceNode *sectionNode = workplace.model()->addNode(aNode, QStringLiteral("Intro"), 3, section);
 
-    struct Case { WorkplaceNode *dragged, *target; bool accepted; };
-    for (const Case &c : {Case{bNode, aProject, true}, Case{bNode, aNode, false}, Case{aProject, bProject, false},
-                          Case{sectionNode, bProject, false}, Case{bNode, workplace.root(), false}})
+    struct Case {
+        WorkplaceNode *dragged, *target;
+        bool accepted;
+    };
+    for (const Case &c : { Case { bNode, aProject, true }, Case { bNode, aNode, false }, Case { aProject, bProject, false },
+             Case { sectionNode, bProject, false }, Case { bNode, workplace.root(), false } })
         EXPECT_EQ(Workplace::canDrop(c.dragged, c.target), c.accepted) << c.dragged->caption.toStdString() << " on "
-                                                                         << c.target->caption.toStdString();
+                                                                       << c.target->caption.toStdString();
 
     // The only file of an implicit project moves; the emptied project goes.
     workplace.drop(bNode, aProject);
@@ -395,8 +394,8 @@ TEST_F(WorkplaceTest, DeleteNodeTreeClosesDocumentsChildrenFirstUnlessShuttingDo
 
     answer = Workplace::Dialogs::No;
     workplace.CloseProject(project);
-    EXPECT_EQ(questions, QStringList{QStringLiteral("Save project Project a?")});
-    EXPECT_EQ(documents.closed, (QStringList{b, a})); // last child first
+    EXPECT_EQ(questions, QStringList { QStringLiteral("Save project Project a?") });
+    EXPECT_EQ(documents.closed, (QStringList { b, a })); // last child first
     EXPECT_EQ(workplace.root()->childCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.tvp"))));
 
@@ -412,11 +411,11 @@ TEST_F(WorkplaceTest, RemoveFileAndReleasingADocument)
     const QString a = touch(QStringLiteral("a.tex"));
     WorkplaceNode *aNode = openDocument(a);
     workplace.RemoveFile(workplace.root());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("You can't remove the root!")});
+    EXPECT_EQ(errors, QStringList { QStringLiteral("You can't remove the root!") });
 
     WorkplaceNode *project = aNode->parent();
     workplace.RemoveFile(aNode);
-    EXPECT_EQ(questions, QStringList{QStringLiteral("Remove file a.tex from project?")});
+    EXPECT_EQ(questions, QStringList { QStringLiteral("Remove file a.tex from project?") });
     EXPECT_EQ(project->childCount(), 0);
     EXPECT_TRUE(project->data.Modified);
     EXPECT_EQ(documents.open.value(a), nullptr); // the window no longer holds the node
@@ -457,12 +456,12 @@ TEST_F(WorkplaceTest, CloseProjectKeepsAProjectWhoseSaveGotNoName)
     answer = Workplace::Dialogs::Yes;
     EXPECT_FALSE(workplace.CloseProject(project));
     ASSERT_EQ(workplace.root()->childCount(), 1);
-    EXPECT_EQ(captions(workplace.root()->child(0)), (QStringList{QStringLiteral("a.tex"), QStringLiteral("b.tex")}));
+    EXPECT_EQ(captions(workplace.root()->child(0)), (QStringList { QStringLiteral("a.tex"), QStringLiteral("b.tex") }));
     EXPECT_TRUE(documents.closed.isEmpty());
     answer = Workplace::Dialogs::No;
     EXPECT_TRUE(workplace.CloseProject(project));
     EXPECT_EQ(workplace.root()->childCount(), 0);
-    EXPECT_EQ(documents.closed, QStringList{path(QStringLiteral("a.tex"))});
+    EXPECT_EQ(documents.closed, QStringList { path(QStringLiteral("a.tex")) });
 }
 
 // The outline example: \part, \chapter, \section, \subsection are levels 0-3.
@@ -471,25 +470,26 @@ TEST_F(WorkplaceTest, OutlineEntriesHangBelowTheirParentsAndTheCaretSelectsTheSe
     const QString a = touch(QStringLiteral("a.tex"));
     WorkplaceNode *fileNode = openDocument(a);
     const QString text = QStringLiteral("\\chapter{A} \\section{B} \\subsection{C} \\section{D} \\chapter{E}");
-    const QList<StructureEntry> entries =
-        ScanStructure(text, {QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"),
-                             QStringLiteral("\\subsection")},
-                      a, QString());
+    const QList<StructureEntry> entries = ScanStructure(text, { QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"), QStringLiteral("\\subsection") },
+        a, QString());
     for (const StructureEntry &entry : entries)
         workplace.insertStructureEntry(fileNode, entry, entry.parent >= 0 ? entries[entry.parent].caption : QString());
 
-    EXPECT_EQ(captions(fileNode), (QStringList{QStringLiteral("A"), QStringLiteral("E")}));
+    EXPECT_EQ(captions(fileNode), (QStringList { QStringLiteral("A"), QStringLiteral("E") }));
     WorkplaceNode *aNode = fileNode->child(0);
-    EXPECT_EQ(captions(aNode), (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
-    EXPECT_EQ(captions(aNode->child(0)), QStringList{QStringLiteral("C")});
+    EXPECT_EQ(captions(aNode), (QStringList { QStringLiteral("B"), QStringLiteral("D") }));
+    EXPECT_EQ(captions(aNode->child(0)), QStringList { QStringLiteral("C") });
     EXPECT_EQ(aNode->data.Kind, nkSection);
     EXPECT_EQ(aNode->image, WorkplaceImage::Folder);
 
-    const struct { int caret; QString expected; } carets[] = {
-        {0, QStringLiteral("a.tex")},  // on A's backslash: the section before it
-        {5, QStringLiteral("A")},
-        {int(text.indexOf(QStringLiteral("\\section{D}"))) + 1, QStringLiteral("D")},
-        {int(text.size()), QStringLiteral("E")},
+    const struct {
+        int caret;
+        QString expected;
+    } carets[] = {
+        { 0, QStringLiteral("a.tex") }, // on A's backslash: the section before it
+        { 5, QStringLiteral("A") },
+        { int(text.indexOf(QStringLiteral("\\section{D}"))) + 1, QStringLiteral("D") },
+        { int(text.size()), QStringLiteral("E") },
     };
     for (const auto &c : carets) {
         WorkplaceNode *node = Workplace::nodeAtCaret(fileNode, c.caret);
@@ -500,14 +500,13 @@ TEST_F(WorkplaceTest, OutlineEntriesHangBelowTheirParentsAndTheCaretSelectsTheSe
     // Two sections of the same caption: the children of the second land
     // below the first, which comes first in tree order.
     WorkplaceNode *twin = openDocument(touch(QStringLiteral("twin.tex")));
-    const QList<StructureEntry> twins =
-        ScanStructure(QStringLiteral("\\chapter{A}\\section{X}\\chapter{B}\\section{x}\\subsection{Y}"),
-                      {QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"),
-                       QStringLiteral("\\subsection")},
-                      path(QStringLiteral("twin.tex")), QString());
+    const QList<StructureEntry> twins = ScanStructure(QStringLiteral("\\chapter{A}\\section{X}\\chapter{B}\\section{x}\\subsection{Y}"),
+        { QStringLiteral("\\part"), QStringLiteral("\\chapter"), QStringLiteral("\\section"),
+            QStringLiteral("\\subsection") },
+        path(QStringLiteral("twin.tex")), QString());
     for (const StructureEntry &entry : twins)
         workplace.insertStructureEntry(twin, entry, entry.parent >= 0 ? twins[entry.parent].caption : QString());
-    EXPECT_EQ(captions(twin->child(0)->child(0)), QStringList{QStringLiteral("Y")});
+    EXPECT_EQ(captions(twin->child(0)->child(0)), QStringList { QStringLiteral("Y") });
     EXPECT_EQ(twin->child(1)->child(0)->childCount(), 0);
 
     // An included file named relative to the main file's folder gets its
@@ -537,24 +536,24 @@ TEST(ReopenOrder, PutsOpenMainFilesBeforeTheirChaptersAndKeepsTheActiveOneLast)
         QStringList expected;
     };
     const Case cases[] = {
-        {"no main files: as given", {"/a.tex", "/b.tex"}, {}, {"/a.tex", "/b.tex"}},
-        {"the main file already comes first", {"/main.tex", "/ch1.tex"}, {{"/ch1.tex", "/main.tex"}},
-            {"/main.tex", "/ch1.tex"}},
-        {"an active main file moves forward and is named again",
-            {"/ch1.tex", "/x.tex", "/main.tex"}, {{"/ch1.tex", "/main.tex"}},
-            {"/main.tex", "/ch1.tex", "/x.tex", "/main.tex"}},
-        {"a main file that is not open is not added", {"/ch1.tex"}, {{"/ch1.tex", "/main.tex"}}, {"/ch1.tex"}},
-        {"two books, each main before its chapters",
-            {"/a/ch.tex", "/b/ch.tex", "/b/main.tex", "/a/main.tex"},
-            {{"/a/ch.tex", "/a/main.tex"}, {"/b/ch.tex", "/b/main.tex"}},
-            {"/a/main.tex", "/a/ch.tex", "/b/main.tex", "/b/ch.tex", "/a/main.tex"}},
-        {"a main file of its own (a project's) stays once", {"/main.tex"}, {{"/main.tex", "/main.tex"}},
-            {"/main.tex"}},
-        {"main files found ignoring case, as documents are", {"/ch.tex", "/Main.tex"}, {{"/ch.tex", "/MAIN.TEX"}},
-            {"/Main.tex", "/ch.tex", "/Main.tex"}},
-        {"a cycle ends", {"/p.tex", "/q.tex"}, {{"/p.tex", "/q.tex"}, {"/q.tex", "/p.tex"}},
-            {"/q.tex", "/p.tex", "/q.tex"}},
-        {"nothing open", {}, {}, {}},
+        { "no main files: as given", { "/a.tex", "/b.tex" }, {}, { "/a.tex", "/b.tex" } },
+        { "the main file already comes first", { "/main.tex", "/ch1.tex" }, { { "/ch1.tex", "/main.tex" } },
+            { "/main.tex", "/ch1.tex" } },
+        { "an active main file moves forward and is named again",
+            { "/ch1.tex", "/x.tex", "/main.tex" }, { { "/ch1.tex", "/main.tex" } },
+            { "/main.tex", "/ch1.tex", "/x.tex", "/main.tex" } },
+        { "a main file that is not open is not added", { "/ch1.tex" }, { { "/ch1.tex", "/main.tex" } }, { "/ch1.tex" } },
+        { "two books, each main before its chapters",
+            { "/a/ch.tex", "/b/ch.tex", "/b/main.tex", "/a/main.tex" },
+            { { "/a/ch.tex", "/a/main.tex" }, { "/b/ch.tex", "/b/main.tex" } },
+            { "/a/main.tex", "/a/ch.tex", "/b/main.tex", "/b/ch.tex", "/a/main.tex" } },
+        { "a main file of its own (a project's) stays once", { "/main.tex" }, { { "/main.tex", "/main.tex" } },
+            { "/main.tex" } },
+        { "main files found ignoring case, as documents are", { "/ch.tex", "/Main.tex" }, { { "/ch.tex", "/MAIN.TEX" } },
+            { "/Main.tex", "/ch.tex", "/Main.tex" } },
+        { "a cycle ends", { "/p.tex", "/q.tex" }, { { "/p.tex", "/q.tex" }, { "/q.tex", "/p.tex" } },
+            { "/q.tex", "/p.tex", "/q.tex" } },
+        { "nothing open", {}, {}, {} },
     };
     for (const Case &c : cases) {
         const auto mainFileOf = [&c](const QString &document) { return c.mainFiles.value(document); };
@@ -570,8 +569,7 @@ TEST_F(WorkplaceTest, TheCommandsSeeEachNodeAndTheProjectFileThatHoldsIt)
     touch(QStringLiteral("chapter.tex"));
     WorkplaceNode *fileNode = openDocument(a);
     const QString text = QStringLiteral("\\chapter{A} \\include{chapter}");
-    const QList<StructureEntry> entries =
-        ScanStructure(text, {QStringLiteral("\\chapter")}, a, QString());
+    const QList<StructureEntry> entries = ScanStructure(text, { QStringLiteral("\\chapter") }, a, QString());
     for (const StructureEntry &entry : entries)
         workplace.insertStructureEntry(fileNode, entry, entry.parent >= 0 ? entries[entry.parent].caption : QString());
     WorkplaceNode *project = fileNode->parent();
@@ -591,12 +589,12 @@ TEST_F(WorkplaceTest, TheCommandsSeeEachNodeAndTheProjectFileThatHoldsIt)
         TreeNodeKind kind;
         WorkplaceNode *file;
     } rows[] = {
-        {nullptr, TreeNodeKind::None, nullptr},
-        {workplace.root(), TreeNodeKind::Root, nullptr},
-        {project, TreeNodeKind::Project, nullptr},
-        {fileNode, TreeNodeKind::ProjectFile, fileNode},
-        {section, TreeNodeKind::Section, fileNode},
-        {included, TreeNodeKind::IncludedFile, fileNode},
+        { nullptr, TreeNodeKind::None, nullptr },
+        { workplace.root(), TreeNodeKind::Root, nullptr },
+        { project, TreeNodeKind::Project, nullptr },
+        { fileNode, TreeNodeKind::ProjectFile, fileNode },
+        { section, TreeNodeKind::Section, fileNode },
+        { included, TreeNodeKind::IncludedFile, fileNode },
     };
     for (const auto &row : rows) {
         EXPECT_EQ(Workplace::nodeKind(row.node), row.kind) << (row.node ? qPrintable(row.node->caption) : "none");

@@ -46,7 +46,8 @@ struct NameEqual {
     }
 };
 
-template <typename T> using NameTable = std::unordered_map<QString, T, NameHash, NameEqual>;
+template <typename T>
+using NameTable = std::unordered_map<QString, T, NameHash, NameEqual>;
 
 const NameTable<BuiltinInfo> &functionTable()
 {

@@ -99,7 +99,8 @@ Variant fnCStr(BuiltinState &, std::vector<Variant> &args)
 // Applies a rounding of doubles to a value, keeping its subtype: whole
 // number types come back unchanged, Boolean and Empty as Integer, strings
 // as Double.
-template <typename Round> Variant keepingType(const Variant &arg, Round round)
+template <typename Round>
+Variant keepingType(const Variant &arg, Round round)
 {
     const Variant v = arg.isObject() ? arg.defaultValue() : arg;
     switch (v.type()) {

@@ -48,7 +48,8 @@ std::optional<DateParts> partsArg(const std::vector<Variant> &args, std::size_t 
     return splitDate(v.toDate());
 }
 
-template <int DateParts::*Field> Variant datePart(BuiltinState &, std::vector<Variant> &args)
+template <int DateParts::*Field>
+Variant datePart(BuiltinState &, std::vector<Variant> &args)
 {
     const std::optional<DateParts> p = partsArg(args, 0);
     return p ? Variant::fromInteger(std::int16_t((*p).*Field)) : Variant::null();
@@ -61,7 +62,18 @@ Variant fnWeekday(BuiltinState &, std::vector<Variant> &args)
     return p ? Variant::fromInteger(std::int16_t(weekdayOf(p->dayNumber, first))) : Variant::null();
 }
 
-enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+enum class Interval {
+    Year,
+    Quarter,
+    Month,
+    DayOfYear,
+    Day,
+    Weekday,
+    Week,
+    Hour,
+    Minute,
+    Second
+};
 
 Interval intervalArg(const std::vector<Variant> &args)
 {

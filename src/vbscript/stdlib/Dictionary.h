@@ -21,7 +21,13 @@ public:
     bool enumerate(std::vector<Variant> &items) override;
 
     struct Key {
-        enum class Kind : std::uint8_t { Empty, Null, Number, Boolean, Date, String, Object };
+        enum class Kind : std::uint8_t { Empty,
+            Null,
+            Number,
+            Boolean,
+            Date,
+            String,
+            Object };
         Kind kind = Kind::Empty;
         double number = 0;
         QString text;

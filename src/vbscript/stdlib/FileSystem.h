@@ -55,7 +55,11 @@ private:
 // memory and saved in one piece by Close) or appending.
 class TextStream : public Object {
 public:
-    enum class Mode { Read = 1, Write = 2, Append = 8 };
+    enum class Mode {
+        Read = 1,
+        Write = 2,
+        Append = 8
+    };
     // Opens the file; throws the script error that fits a failure.
     TextStream(const QString &path, Mode mode, bool unicode);
     ~TextStream() override;

@@ -18,7 +18,11 @@ bool tristateArg(const std::vector<Variant> &args, std::size_t i, bool fallback)
     return v != 0;
 }
 
-enum class Style { Number, Percent, Currency };
+enum class Style {
+    Number,
+    Percent,
+    Currency
+};
 
 Variant formatted(std::vector<Variant> &args, Style style)
 {

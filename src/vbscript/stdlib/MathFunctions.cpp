@@ -50,7 +50,8 @@ Variant fnSgn(BuiltinState &, std::vector<Variant> &args)
     if (v.isNull())
         return v;
     const double d = v.toDouble();
-    return Variant::fromInteger(std::int16_t(d > 0 ? 1 : d < 0 ? -1 : 0));
+    return Variant::fromInteger(std::int16_t(d > 0 ? 1 : d < 0 ? -1
+                                                               : 0));
 }
 
 // The result of a Double function, with 6 for a result out of range.

@@ -274,7 +274,8 @@ Variant fnStrComp(BuiltinState &, std::vector<Variant> &args)
     if (a.isNull() || b.isNull())
         return Variant::null();
     const int c = a.toString().compare(b.toString(), sensitivity(text));
-    return Variant::fromInteger(std::int16_t(c < 0 ? -1 : c > 0 ? 1 : 0));
+    return Variant::fromInteger(std::int16_t(c < 0 ? -1 : c > 0 ? 1
+                                                                : 0));
 }
 
 // A one-dimensional array argument (13 otherwise).
