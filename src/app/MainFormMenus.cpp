@@ -84,9 +84,9 @@ void TMainForm::createMenus()
     commands_->bind(EditWordWrap, documents_, &DocumentManager::setWordWrap);
 
     action(ShowStructure)->setChecked(true);
-    commands_->bind(ShowStructure, this, [this](bool on) { CoolBar2->setShown(on); });
-    connect(CoolBar2, &WorkplacePane::shownChanged, action(ShowStructure), &QAction::setChecked);
-    commands_->bind(AutoHideStructure, this, [this](bool on) { CoolBar2->setAutoHide(on); });
+    commands_->bind(ShowStructure, this, [this](bool on) { workplacePane_->setShown(on); });
+    connect(workplacePane_, &WorkplacePane::shownChanged, action(ShowStructure), &QAction::setChecked);
+    commands_->bind(AutoHideStructure, this, [this](bool on) { workplacePane_->setAutoHide(on); });
     commands_->bind(ViewBuildStructure, this, &TMainForm::RebuildActiveStructure);
     commands_->bind(ViewLog, this, [this] { errorList_->mnuViewLogExecute(); });
     commands_->bind(ViewErrors, this, [this] { errorList_->mnuViewErrorsExecute(); });

@@ -31,8 +31,8 @@ void TMainForm::createPanes()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(true);
 
-    CoolBar2 = new WorkplacePane(Splitter1, host);
-    Splitter1->addWidget(CoolBar2);
+    workplacePane_ = new WorkplacePane(Splitter1, host);
+    Splitter1->addWidget(workplacePane_);
 
     auto *documents = new QWidget(Splitter1);
     auto *documentsLayout = new QVBoxLayout(documents);
@@ -49,11 +49,11 @@ void TMainForm::createPanes()
     Splitter1->addWidget(documents);
     Splitter1->setStretchFactor(1, 1);
 
-    CoolBar3 = new OutputPane(Splitter2);
+    outputPane_ = new OutputPane(Splitter2);
     Splitter2->addWidget(Splitter1);
-    Splitter2->addWidget(CoolBar3);
+    Splitter2->addWidget(outputPane_);
     Splitter2->setStretchFactor(0, 1);
-    connect(CoolBar3, &OutputPane::hideRequested, this, &TMainForm::Button1Click);
+    connect(outputPane_, &OutputPane::hideRequested, this, &TMainForm::Button1Click);
 
     hostLayout->addWidget(Splitter2);
     setCentralWidget(host);
@@ -66,16 +66,16 @@ void TMainForm::Button1Click()
 
 void TMainForm::hideOutputPane()
 {
-    CoolBar3->hideRemembering();
+    outputPane_->hideRemembering();
 }
 
 void TMainForm::showOutputPane()
 {
-    if (CoolBar3->isVisible())
+    if (outputPane_->isVisible())
         return;
-    CoolBar3->show();
+    outputPane_->show();
     const int total = Splitter2->height();
-    const int height = qBound(60, CoolBar3->rememberedHeight(), qMax(60, total - 100));
+    const int height = qBound(60, outputPane_->rememberedHeight(), qMax(60, total - 100));
     Splitter2->setSizes({ total - height, height });
 }
 

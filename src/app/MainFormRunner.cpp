@@ -24,7 +24,7 @@ void TMainForm::createRunner()
     hooks.logFound = [this](bool found) {
         commands_->updateContext([found](CommandContext &context) { context.mainLogExists = found; });
     };
-    errorList_ = new ErrorListController(CoolBar3, documents_, std::move(hooks), this);
+    errorList_ = new ErrorListController(outputPane_, documents_, std::move(hooks), this);
     // Set Main File and the like change where the log is.
     connect(workplace_, &Workplace::menusChanged, errorList_, &ErrorListController::updateLogCommands);
     tools_ = new ToolRunController(this, menu(ActionIds::MenuTeX), errorList_);

@@ -64,14 +64,14 @@ void TMainForm::createWorkplace()
     workplace_ = new Workplace(documents_->workplaceLink(), this);
     workplace_->dialogs() = workplaceDialogs(this);
     documents_->workplaceLink()->setWorkplace(workplace_);
-    WorkplaceTreeView *tree = CoolBar2->TreeView1();
+    WorkplaceTreeView *tree = workplacePane_->TreeView1();
     tree->setWorkplaceModel(workplace_->model());
     connect(workplace_, &Workplace::statusMessage, this, &TMainForm::ShowStatusText);
     connect(workplace_, &Workplace::fileRegistered, this, &TMainForm::RegisterFile);
     connect(workplace_, &Workplace::lastDirChanged, this, [this](const QString &dir) { LastDir = dir; });
     connect(workplace_, &Workplace::paneWanted, this, [this] {
-        if (!CoolBar2->autoHide())
-            CoolBar2->setShown(true);
+        if (!workplacePane_->autoHide())
+            workplacePane_->setShown(true);
     });
     connect(workplace_, &Workplace::menusChanged, documents_, &DocumentManager::UpdateMenuItems);
     connect(workplace_, &Workplace::menusChanged, this, &TMainForm::updateTreeSelection);
@@ -93,8 +93,8 @@ void TMainForm::bindProjectCommands()
     AdvPopupWorkplace->setObjectName(QStringLiteral("AdvPopupWorkplace"));
     // The Project menu's commands act on the project and the project file
     // the selection lies in; in the pop-up that is the node clicked.
-    const auto project = [this] { return Workplace::ProjectOf(CoolBar2->TreeView1()->selectedNode()); };
-    const auto file = [this] { return Workplace::ProjectFileOf(CoolBar2->TreeView1()->selectedNode()); };
+    const auto project = [this] { return Workplace::ProjectOf(workplacePane_->TreeView1()->selectedNode()); };
+    const auto file = [this] { return Workplace::ProjectFileOf(workplacePane_->TreeView1()->selectedNode()); };
     using namespace ActionIds;
     commands_->bind(ProjectSave, this, [this, project] { workplace_->SaveProject(project()); });
     commands_->bind(ProjectSaveAs, this, [this, project] { workplace_->SaveProjectAs(project()); });
@@ -107,7 +107,7 @@ void TMainForm::bindProjectCommands()
 
 void TMainForm::updateTreeSelection()
 {
-    const TreeNodeKind kind = Workplace::nodeKind(CoolBar2->TreeView1()->selectedNode());
+    const TreeNodeKind kind = Workplace::nodeKind(workplacePane_->TreeView1()->selectedNode());
     commands_->updateContext([kind](CommandContext &context) { context.selectedNode = kind; });
 }
 

@@ -130,7 +130,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     documents_->setRecovery(recovery_);
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
 
-    LastDir = store.read(Settings::LastDir, ProgramDir);
+    // No last folder yet: the file dialogs start at home, not among the
+    // program's own files.
+    LastDir = store.read(Settings::LastDir);
     LogStep(QStringLiteral("  ReadReopens..."));
     ReadReopens();
 
@@ -151,7 +153,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         Qt::DirectConnection);
 #endif
     documents_->UpdateMenuItems();
-    CoolBar3->hide();
+    outputPane_->hide();
     LogStep(QStringLiteral("Finished."));
 }
 
@@ -176,16 +178,16 @@ void TMainForm::readWindowSettings()
     const int height = settings.read(Settings::Height);
     move(left, top);
     resize(width, height);
-    CoolBar2->readWidth(settings);
-    CoolBar3->readHeight(settings);
+    workplacePane_->readWidth(settings);
+    outputPane_->readHeight(settings);
     action(ActionIds::EditWordWrap)->setChecked(settings.read(Settings::btnWordWrap));
 }
 
 void TMainForm::readProjectPaneWidth()
 {
     // Read again: the default settings may have been imported since.
-    CoolBar2->readWidth(SettingsStore().readAll());
-    CoolBar2->setShown(true);
+    workplacePane_->readWidth(SettingsStore().readAll());
+    workplacePane_->setShown(true);
 }
 
 void TMainForm::createDialogs(TSplash *splash)
@@ -211,11 +213,11 @@ void TMainForm::createStatusBar()
         bar->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
     panels_[0]->setToolTip(tr("Doubleclick to jump to a row."));
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setSingleShot(true);
-    Timer2->setInterval(5000);
-    connect(Timer2, &QTimer::timeout, this, [this] { panels_[2]->clear(); });
+    statusTextTimer_ = new QTimer(this);
+    statusTextTimer_->setObjectName(QStringLiteral("Timer2"));
+    statusTextTimer_->setSingleShot(true);
+    statusTextTimer_->setInterval(5000);
+    connect(statusTextTimer_, &QTimer::timeout, this, [this] { panels_[2]->clear(); });
 }
 
 QLabel *TMainForm::statusPanel(int index) const
@@ -227,7 +229,7 @@ void TMainForm::ShowStatusText(const QString &text)
 {
     panels_[2]->setText(text);
     if (!text.isEmpty())
-        Timer2->start();
+        statusTextTimer_->start();
     panels_[2]->update();
 }
 
@@ -282,10 +284,10 @@ void TMainForm::FormActivate()
         setWindowState(windowState() | Qt::WindowMaximized);
     const bool showStructure = settings.read(Settings::ShowStructure);
     action(ActionIds::ShowStructure)->setChecked(showStructure);
-    CoolBar2->setShown(showStructure);
+    workplacePane_->setShown(showStructure);
     const bool autoHide = settings.read(Settings::AutoHideStructure);
     action(ActionIds::AutoHideStructure)->setChecked(autoHide);
-    CoolBar2->setAutoHide(autoHide);
+    workplacePane_->setAutoHide(autoHide);
     tipDialog_->readSettings(settings);
 
     if (options_.reopen) {
@@ -397,8 +399,8 @@ void TMainForm::writeWindowSettings()
         settings.write(Settings::Height, height());
     }
     settings.write(Settings::Maximized, maximized);
-    CoolBar3->writeHeight(settings);
-    CoolBar2->writeWidth(settings);
+    outputPane_->writeHeight(settings);
+    workplacePane_->writeWidth(settings);
     settings.write(Settings::checkMain, checkMain_);
     settings.write(Settings::checkTex, checkTex_);
     settings.write(Settings::checkMakros, checkMakros_);

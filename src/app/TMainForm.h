@@ -71,13 +71,13 @@ public:
     DocumentManager *documents() const { return documents_; }
     // Where the unsaved texts of the documents are kept against a crash.
     QString recoveryFolder() const;
-    WorkplacePane *workplacePane() const { return CoolBar2; }
+    WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
     CommandRegistry *commands() const { return commands_; }
     void showOutputPane();
     void hideOutputPane();
-    OutputPane *outputPane() const { return CoolBar3; }
+    OutputPane *outputPane() const { return outputPane_; }
     const RecentFiles &recentFiles() const { return recentFiles_; }
 
     // Starts taking hand-overs from later starts of the program.
@@ -176,12 +176,12 @@ private:
     QMdiArea *MDIArea;
     QSplitter *Splitter1;
     QSplitter *Splitter2;
-    WorkplacePane *CoolBar2;
-    OutputPane *CoolBar3;
+    WorkplacePane *workplacePane_;
+    OutputPane *outputPane_;
     QMenu *MenuReopen;
     QMenu *mnuFileReopen;
     QLabel *panels_[4] = {};
-    QTimer *Timer2;
+    QTimer *statusTextTimer_;
     UserSymbolToolbar *ToolBarUser;
     DocumentManager *documents_;
     RecoveryKeeper *recovery_ = nullptr;

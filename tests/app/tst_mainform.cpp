@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(storedText("ShowTips"), QStringLiteral("0"));
         QCOMPARE(storedText("checkTex"), QStringLiteral("1"));
         QCOMPARE(storedText("btnWordWrap"), QStringLiteral("1"));
-        QCOMPARE(storedText("LastDir"), programDir);
+        QCOMPARE(storedText("LastDir"), QString()); // no folder used yet: dialogs start at home
         QCOMPARE(storedText("Path"), programDir);
         // No document was open at close, so the old list is hidden.
         QVERIFY(store.read(Settings::OpenFile).isEmpty());
