@@ -90,6 +90,8 @@ void TMainForm::createMenus()
     commands_->bind(ViewBuildStructure, this, &TMainForm::RebuildActiveStructure);
     commands_->bind(ViewLog, this, [this] { errorList_->mnuViewLogExecute(); });
     commands_->bind(ViewErrors, this, [this] { errorList_->mnuViewErrorsExecute(); });
+    // The way back for a pane closed with its "x".
+    commands_->bind(ViewOutput, this, [this](bool on) { on ? showOutputPane() : hideOutputPane(); });
 
     bindProjectCommands();
 

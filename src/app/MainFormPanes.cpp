@@ -67,10 +67,12 @@ void TMainForm::Button1Click()
 void TMainForm::hideOutputPane()
 {
     outputPane_->hideRemembering();
+    action(ActionIds::ViewOutput)->setChecked(false);
 }
 
 void TMainForm::showOutputPane()
 {
+    action(ActionIds::ViewOutput)->setChecked(true);
     if (outputPane_->isVisible())
         return;
     outputPane_->show();

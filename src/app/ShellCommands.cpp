@@ -67,6 +67,9 @@ const CommandSpec commandTable[] = {
         QT_TRANSLATE_NOOP("Commands", "View the log file for the current document."), {}, logExists },
     { ViewErrors, QT_TRANSLATE_NOOP("Commands", "&Errors"), QT_TRANSLATE_NOOP("Commands", "Show error list"),
         {}, logExists },
+    { ViewOutput, QT_TRANSLATE_NOOP("Commands", "&Output Pane"),
+        QT_TRANSLATE_NOOP("Commands", "Show or hide the pane with the programs' output, the log and the error list."),
+        {}, always, Spec::Checkable },
 
     { ProjectSave, QT_TRANSLATE_NOOP("Commands", "Sa&ve Project"),
         QT_TRANSLATE_NOOP("Commands", "Save the project."), {}, selectionInProject },
@@ -111,7 +114,7 @@ const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, 
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
     EditSelectAll, MenuSeparator, EditWordWrap };
 const char *const viewItems[]
-    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors };
+    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput };
 const char *const projectItems[]
     = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };

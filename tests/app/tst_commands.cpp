@@ -4,6 +4,7 @@
 // menus filled from lists, and the accelerators of every menu.
 #include "MainWindowFixture.h"
 #include "app/CommandRegistry.h"
+#include "app/OutputPane.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
@@ -193,6 +194,24 @@ private Q_SLOTS:
         QVERIFY(enabled(ActionIds::EditPaste));
         clipboard->clear();
         QVERIFY(!enabled(ActionIds::EditPaste));
+    }
+
+    // The output pane closed with its "x" comes back from the View menu,
+    // whose entry shows whether the pane is there.
+    void theOutputPaneComesBackFromTheViewMenu()
+    {
+        OutputPane *pane = form_->outputPane();
+        QAction *entry = form_->action(ActionIds::ViewOutput);
+        QVERIFY(entry->isCheckable() && entry->isEnabled());
+        QVERIFY(!pane->isVisible() && !entry->isChecked());
+        entry->trigger();
+        QVERIFY(pane->isVisible() && entry->isChecked());
+        Q_EMIT pane->hideRequested(); // its "x"
+        QVERIFY(!pane->isVisible() && !entry->isChecked());
+        entry->trigger();
+        QVERIFY(pane->isVisible());
+        form_->showOutputPane();
+        QVERIFY(entry->isChecked());
     }
 
     void listMenusFollowTheirListsAndProgramsAreCommands()
