@@ -12,6 +12,7 @@
 #include "app/ToolRunController.h"
 #include "app/UserFolder.h"
 #include "app/UserSymbolToolbar.h"
+#include "app/WindowPlacement.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
 #include "base/DefaultSettings.h"
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
@@ -172,12 +174,17 @@ void TMainForm::readWindowSettings()
 {
     const SettingsValues settings = SettingsStore().readAll();
     autoSpell_ = settings.read(Settings::AutoSpell);
-    const int left = settings.read(Settings::Left);
-    const int top = settings.read(Settings::Top);
-    const int width = settings.read(Settings::Width);
-    const int height = settings.read(Settings::Height);
-    move(left, top);
-    resize(width, height);
+    const QRect stored(settings.read(Settings::Left), settings.read(Settings::Top), settings.read(Settings::Width),
+        settings.read(Settings::Height));
+    QList<QRect> screens;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    const QRect placed = WindowPlacement::fit(stored, screens);
+    move(placed.topLeft());
+    resize(placed.size());
     workplacePane_->readWidth(settings);
     outputPane_->readHeight(settings);
     action(ActionIds::EditWordWrap)->setChecked(settings.read(Settings::btnWordWrap));
