@@ -1,7 +1,10 @@
 #include "editor/TextFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <cstdint>
 #include <cstring>
@@ -299,20 +302,47 @@ bool read(const QString &path, Loaded &loaded, QString &error)
     return true;
 }
 
+namespace {
+
+// What stopped a write, in the user's terms where the system's own report
+// is vague ("Unknown error" from a full disk): the folder that is missing or
+// closed, or the disk that is full, by name.
+QString writeFailure(const QString &path, qint64 size, const QString &reported)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.exists())
+        return QCoreApplication::translate("TextFile", "The folder %1 does not exist.").arg(folder);
+    if (!folderInfo.isDir())
+        return QCoreApplication::translate("TextFile", "%1 is not a folder.").arg(folder);
+    if (!folderInfo.isWritable())
+        return QCoreApplication::translate("TextFile", "The folder %1 may not be written to.").arg(folder);
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < size + 64 * 1024)
+        return QCoreApplication::translate("TextFile", "The disk is full: %1 needs %2 bytes, %3 are free on %4.")
+            .arg(QFileInfo(path).fileName())
+            .arg(size)
+            .arg(storage.bytesAvailable())
+            .arg(storage.rootPath());
+    return reported;
+}
+
+} // namespace
+
 bool write(const QString &path, const QByteArray &bytes, QString &error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+        error = writeFailure(path, bytes.size(), file.errorString());
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
+        error = writeFailure(path, bytes.size(), file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        error = file.errorString();
+        error = writeFailure(path, bytes.size(), file.errorString());
         return false;
     }
     return true;

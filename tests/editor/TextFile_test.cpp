@@ -174,8 +174,11 @@ TEST(TextFile, writeIntoAFolderThatCannotHoldFilesFailsWithAReason)
 
     QString error;
     EXPECT_FALSE(TextFile::write(notAFolder + QStringLiteral("/doc.tex"), "text", error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, notAFolder + QStringLiteral(" is not a folder."));
     EXPECT_EQ(readBytes(notAFolder), QByteArray("keep"));
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    EXPECT_FALSE(TextFile::write(gone + QStringLiteral("/doc.tex"), "text", error));
+    EXPECT_EQ(error, QStringLiteral("The folder %1 does not exist.").arg(gone));
 }
 
 #ifdef Q_OS_UNIX
