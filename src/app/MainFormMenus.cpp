@@ -1,6 +1,7 @@
 // The main window's menus and the shell's own commands.
 #include "app/CommandRegistry.h"
 #include "app/ErrorListController.h"
+#include "app/HelpWindow.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
 #include "app/TSplash.h"
@@ -134,19 +135,29 @@ void TMainForm::mnuHelpAboutExecute()
         splash_->exec();
 }
 
+HelpWindow *TMainForm::helpWindow()
+{
+    // Made when first asked for: most runs never open it.
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(this);
+    return helpWindow_;
+}
+
 void TMainForm::mnuHelpDocExecute()
 {
     const QString manual = ProgramDir + QStringLiteral("/Documentation/Tavrel.html");
-    if (!QFileInfo::exists(manual) || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        QMessageBox::warning(this, QStringLiteral("Tavrel XP"),
-            tr("Cannot open the manual \"%1\".").arg(manual));
+    if (!QFileInfo::exists(manual)) {
+        QMessageBox::warning(this, QStringLiteral("Tavrel XP"), tr("Cannot open the manual \"%1\".").arg(manual));
+        return;
+    }
+    helpWindow()->showFile(manual);
 }
 
 void TMainForm::mnuHelpLatexExecute()
 {
     for (const QString &candidate : latexReferenceCandidates(ProgramDir)) {
         if (QFileInfo::exists(candidate)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(candidate));
+            helpWindow()->showFile(candidate);
             return;
         }
     }

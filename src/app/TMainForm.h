@@ -11,6 +11,7 @@
 
 class CommandRegistry;
 class DocumentManager;
+class HelpWindow;
 class RecoveryKeeper;
 class InstanceServer;
 class OutputPane;
@@ -157,6 +158,7 @@ private:
     void mnuFileExitExecute();
     void mnuHelpAboutExecute();
     void mnuHelpDocExecute();
+    HelpWindow *helpWindow();
     void mnuHelpLatexExecute();
     void tileDocuments(Qt::Orientation orientation);
     void arrangeIcons();
@@ -192,6 +194,7 @@ private:
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     TSplash *splash_ = nullptr;
+    HelpWindow *helpWindow_ = nullptr;
     TfrmURLError *frmURLError_ = nullptr;
     TTipDialog *tipDialog_ = nullptr;
     InstanceServer *instanceServer_ = nullptr;

@@ -1,6 +1,7 @@
 // The main window's start and close, the hand-over rule and inverse search.
 #include "MainWindowFixture.h"
 #include "app/ForwardedCommandLine.h"
+#include "app/HelpWindow.h"
 #include "app/TMainForm.h"
 #include "app/UserSymbolToolbar.h"
 #include "app/WorkplacePane.h"
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -117,6 +119,20 @@ private Q_SLOTS:
         QVERIFY(!form.takeHandOver(text));
         form.setWindowTitle(QStringLiteral("Tavrel XP - [a.tex]"));
         QVERIFY(form.takeHandOver(text));
+    }
+
+    // Help > Documentation needs no browser: the manual opens in the
+    // program's own help window.
+    void theManualOpensInTheHelpWindow()
+    {
+        startForm();
+        form_->action(ActionIds::HelpDoc)->trigger();
+        auto *help = form_->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(help->browser()->source().toLocalFile().endsWith(QStringLiteral("/Documentation/Tavrel.html")));
+        QCOMPARE(help->windowTitle(), QStringLiteral("Tavrel User Guide"));
+        QVERIFY(help->browser()->toPlainText().size() > 100);
     }
 
     void inverseSearchLogsFileAndLine()
