@@ -39,9 +39,9 @@ void Document::setPath(const QString &path)
     Q_EMIT pathChanged(path_);
 }
 
-QString Document::upperExtension() const
+QString Document::upperExtensionOf(const QString &path)
 {
-    const QString name = QFileInfo(path_).fileName();
+    const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }

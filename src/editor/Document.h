@@ -25,9 +25,11 @@ public:
     QString path() const { return path_; }
     // Empty once the document's window is closing.
     void setPath(const QString &path);
-    bool isUntitled() const { return path_.contains(untitledName); }
+    bool isUntitled() const { return isUntitledName(path_); }
+    static bool isUntitledName(const QString &path) { return path.contains(untitledName); }
     // The upper-cased extension with its dot (".TEX"), or empty.
-    QString upperExtension() const;
+    QString upperExtension() const { return upperExtensionOf(path_); }
+    static QString upperExtensionOf(const QString &path);
     TextFile::Format format() const { return format_; }
 
     bool isModified() const;

@@ -36,21 +36,10 @@ QString fileFilters()
     return DocumentManager::tr("All files (*)") + QStringLiteral(";;") + texFilesFilter();
 }
 
-QString upperExtension(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toUpper();
-}
-
+// One file, one name: clean and absolute.
 QString absolutePath(const QString &path)
 {
     return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-bool isUntitled(const QString &path)
-{
-    return path.contains(Document::untitledName);
 }
 
 DocumentManager::Dialogs defaultDialogs()
@@ -152,7 +141,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
 {
     LogStep(QStringLiteral("Creating MDI Child for ") + name);
     TMyForm *result = nullptr;
-    const bool untitled = isUntitled(name);
+    const bool untitled = Document::isUntitledName(name);
     // One file has one name here, whatever way it was named: a relative
     // or unclean name would open it a second time.
     const QString path = untitled ? name : absolutePath(name);
@@ -163,7 +152,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
         LogStep(QStringLiteral("Finished CreateMDIChild."));
         return nullptr;
     }
-    const QString extension = upperExtension(path);
+    const QString extension = Document::upperExtensionOf(path);
     if (extension == QLatin1String(".TVX")) {
         dialogs_.information(tr("TVX-files are no longer needed in this version of Tavrel. They can be deleted."));
         return nullptr;
@@ -564,7 +553,7 @@ void DocumentManager::changedOnDisk(Document *document)
 
 TMyForm *DocumentManager::restoreRecovered(const RecoveredDocument &recovered)
 {
-    const bool named = !isUntitled(recovered.path) && QFileInfo(recovered.path).isFile();
+    const bool named = !Document::isUntitledName(recovered.path) && QFileInfo(recovered.path).isFile();
     auto *window = qobject_cast<TMDIChild *>(
         CreateMDIChild(named ? recovered.path : Document::untitledName + QString::number(untitledNumber())));
     if (!window)
@@ -574,7 +563,7 @@ TMyForm *DocumentManager::restoreRecovered(const RecoveredDocument &recovered)
     window->MainEdit->replaceSelection(QString::fromUtf8(recovered.utf8));
     window->MainEdit->setCaretPosition(0);
     RecoveryKeeper::discard(recovered);
-    if (!named && !isUntitled(recovered.path))
+    if (!named && !Document::isUntitledName(recovered.path))
         dialogs_.information(tr("%1 no longer exists; its recovered text is in a new document.").arg(recovered.path));
     return window;
 }
@@ -718,8 +707,8 @@ DocumentState DocumentManager::state() const
         state.kind = DocumentKind::Bib;
         return state;
     }
-    state.kind = upperExtension(active->MyFilename()) == QLatin1String(".TEX") ? DocumentKind::TeX
-                                                                               : DocumentKind::OtherText;
+    state.kind = Document::upperExtensionOf(active->MyFilename()) == QLatin1String(".TEX") ? DocumentKind::TeX
+                                                                                           : DocumentKind::OtherText;
     const EditorAdapter *editor = text->MainEdit;
     state.hasSelection = editor->selectionLength() > 0;
     state.canUndo = editor->canUndo();
