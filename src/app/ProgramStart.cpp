@@ -90,7 +90,6 @@ int RunTavrel(int argc, char **argv)
     }
 
     app.installEventFilter(new EscKeyFilter(&app));
-    store.write(Settings::Path, AppPaths::programDir() + QLatin1Char('/'));
 
     TMainForm mainForm(arguments);
     if (!mainForm.creationError().isEmpty()) {

@@ -2,9 +2,14 @@
 
 #include "platform/AppPaths.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 namespace {
 
@@ -12,11 +17,88 @@ const QString section = QStringLiteral("Tavrel2000");
 
 std::atomic<int> operations { 0 };
 
+// Qt keeps a file's parsed contents while a QSettings object uses it and
+// reads the file again only when its time stamp or size changed; a file
+// larger than Qt's small cache of unused files would otherwise be parsed
+// again by every operation (seconds at start for a settings file padded
+// with keys). One idle object per file keeps the parsed copy; outside
+// changes are still read at the next operation.
+void keepParsed(const QString &fileName)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<QSettings>> kept;
+    const QMutexLocker lock(&mutex);
+    if (!kept.contains(fileName))
+        kept.insert(fileName, std::make_shared<QSettings>(fileName, QSettings::IniFormat));
+}
+
+// The file's identity as far as a change shows: its size and time stamp
+// (nanoseconds where the file system keeps them).
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp &) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString &fileName)
+{
+    std::error_code error;
+    const std::filesystem::path path = fileName.toStdU16String();
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    stamp.modified = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+// The whole section as last read, per file: the readers at start ask for it
+// several times, and building it anew each time costs seconds when the file
+// is padded with hundreds of thousands of keys.
+class SectionCache {
+public:
+    std::optional<QHash<QString, QString>> find(const QString &fileName, const FileStamp &stamp)
+    {
+        const QMutexLocker lock(&mutex_);
+        const auto it = entries_.constFind(fileName);
+        if (it == entries_.cend() || !(it->stamp == stamp))
+            return std::nullopt;
+        return it->values;
+    }
+    void keep(const QString &fileName, const FileStamp &stamp, const QHash<QString, QString> &values)
+    {
+        const QMutexLocker lock(&mutex_);
+        entries_.insert(fileName, { stamp, values });
+    }
+    void forget(const QString &fileName)
+    {
+        const QMutexLocker lock(&mutex_);
+        entries_.remove(fileName);
+    }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        QHash<QString, QString> values;
+    };
+    QMutex mutex_;
+    QHash<QString, Entry> entries_;
+};
+
+SectionCache &sectionCache()
+{
+    static SectionCache cache;
+    return cache;
+}
+
 // One operation on the store: opens the section and syncs when done.
 class Session {
 public:
     explicit Session(const QString &fileName) : settings_(fileName, QSettings::IniFormat)
     {
+        keepParsed(fileName);
         ++operations;
         settings_.beginGroup(section);
     }
@@ -104,11 +186,25 @@ void SettingsStore::write(const ListSetting &list, const QStringList &values) co
 
 SettingsValues SettingsStore::readAll() const
 {
-    Session s(fileName_);
     SettingsValues values;
-    const QStringList keys = s->childKeys();
-    for (const QString &key : keys)
-        values.values_.insert(key, asText(s->value(key)));
+    const std::optional<FileStamp> before = stampOf(fileName_);
+    if (before) {
+        if (auto kept = sectionCache().find(fileName_, *before)) {
+            ++operations;
+            values.values_ = std::move(*kept);
+            return values;
+        }
+    }
+    {
+        Session s(fileName_);
+        const QStringList keys = s->childKeys();
+        values.values_.reserve(keys.size());
+        for (const QString &key : keys)
+            values.values_.insert(key, asText(s->value(key)));
+    }
+    // Kept only when nobody wrote the file while it was read.
+    if (before && stampOf(fileName_) == before)
+        sectionCache().keep(fileName_, *before, values.values_);
     return values;
 }
 
@@ -142,9 +238,15 @@ QList<QPair<QString, QString>> SettingsStore::allValues() const
 
 void SettingsStore::writeValues(const QList<QPair<QString, QString>> &values) const
 {
+    sectionCache().forget(fileName_);
     Session s(fileName_);
-    for (const auto &value : values)
-        s->setValue(value.first, value.second);
+    // An unchanged value is left out: any change makes Qt read the whole file
+    // again under its lock, and most writes at start store what is there.
+    for (const auto &value : values) {
+        const QVariant stored = s->value(value.first);
+        if (!stored.isValid() || asText(stored) != value.second)
+            s->setValue(value.first, value.second);
+    }
 }
 
 bool SettingsStore::writable() const
