@@ -63,8 +63,9 @@ private:
 
 // The program's settings: named string values in one section, "Tavrel2000"
 // of an INI file, declared with their types and defaults in Settings.h. Every operation
-// opens the store anew and syncs it at its end, so nothing is cached and
-// the last writer wins.
+// opens the store anew and syncs it at its end, so a change by another
+// process shows at the next operation and the last writer wins; what was
+// parsed is kept only while the file's size and time stamp stay the same.
 class SettingsStore : public TypedReads<SettingsStore> {
 public:
     // The file defaults to AppPaths::settingsFile().
