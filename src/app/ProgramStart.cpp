@@ -4,11 +4,14 @@
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/RecoveryOffer.h"
+#include "app/StartNotices.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
 #include "app/TSplash.h"
+#include "app/ToolRunController.h"
 #include "base/DefaultSettings.h"
 #include "base/Settings.h"
+#include "base/SettingsFileCheck.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
 #include "platform/AppPaths.h"
@@ -21,7 +24,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -42,25 +44,85 @@ bool startWizard(QString &why)
     return true;
 }
 
+QString shippedDefaults()
+{
+    return AppPaths::programDir() + QLatin1Char('/') + QLatin1String(DefaultSettings::ShippedFileName);
+}
+
 // Without the wizard the program takes its shipped defaults, so that it is
 // usable at once; the wizard would have written its program list instead.
+// Settings that exist but hold no program list get the shipped one.
 void takeShippedDefaults(const SettingsStore &store)
 {
     if (!store.keyExists())
-        DefaultSettings::importFile(store, AppPaths::programDir() + QLatin1Char('/') + QLatin1String(DefaultSettings::ShippedFileName));
+        DefaultSettings::importFile(store, shippedDefaults());
+    else if (store.read(Settings::TeXProgsName).isEmpty())
+        DefaultSettings::importPrograms(store, shippedDefaults());
     store.write(Settings::StartFirstTime, false);
 }
 
-void showWizardNotice(QWidget *parent, const QString &why)
+QMessageBox *openBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrel XP"),
+    auto *box = new QMessageBox(icon, QStringLiteral("Tavrel XP"), text, buttons, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return box;
+}
+
+QDialog *showWizardNotice(QWidget *parent, const QString &why)
+{
+    return openBox(QMessageBox::Information,
         QCoreApplication::translate("ProgramStart",
             "The setup wizard could not be started (%1).\n\nTavrel XP starts with its "
             "shipped default settings. You can run the wizard later.")
             .arg(why),
         QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+}
+
+// An empty TeX menu helps nobody: settings that lost their program list
+// (a damaged or hand-edited file) are offered the shipped one.
+QDialog *offerShippedPrograms(TMainForm &form)
+{
+    if (form.tools()->hasPrograms())
+        return nullptr;
+    const QString settingsFile = QDir::toNativeSeparators(SettingsStore().fileName());
+    QMessageBox *box = openBox(QMessageBox::Question,
+        QCoreApplication::translate("ProgramStart",
+            "The settings file '%1' holds no TeX programs, so the TeX menu is empty.\n\nUse the "
+            "program list that came with Tavrel XP?")
+            .arg(settingsFile),
+        QMessageBox::Yes | QMessageBox::No, &form);
+    QObject::connect(box, &QMessageBox::finished, &form, [&form, box] {
+        if (box->clickedButton() != box->button(QMessageBox::Yes))
+            return;
+        if (DefaultSettings::importPrograms(SettingsStore(), shippedDefaults()) != DefaultSettings::NoError) {
+            QMessageBox::warning(&form, QStringLiteral("Tavrel XP"),
+                QCoreApplication::translate("ProgramStart", "The program list could not be read from '%1'.")
+                    .arg(QDir::toNativeSeparators(shippedDefaults())));
+            return;
+        }
+        form.tools()->loadPrograms(form.programDir());
+    });
+    return box;
+}
+
+// What is wrong with the settings file is said before anything reads it;
+// false when the start must end.
+bool checkSettingsFile(const SettingsStore &store)
+{
+    const SettingsFileCheck::Findings findings = SettingsFileCheck::check(store.fileName());
+    if (!findings.unreadable.isEmpty()) {
+        LogError(findings.unreadable);
+        QMessageBox::critical(nullptr, QStringLiteral("Tavrel XP"), findings.unreadable);
+        return false;
+    }
+    for (const QString &notice : { findings.damaged, findings.unwritable }) {
+        if (notice.isEmpty())
+            continue;
+        LogError(notice);
+        QMessageBox::warning(nullptr, QStringLiteral("Tavrel XP"), notice);
+    }
+    return true;
 }
 
 } // namespace
@@ -79,6 +141,8 @@ int RunTavrel(int argc, char **argv)
     SettingsStore store;
     TLog &log = TLog::instance();
     log.setFileName(AppPaths::userDir() + QStringLiteral("/Tavrel.log"));
+    if (!checkSettingsFile(store))
+        return 1;
     log.setDebug(store.read(Settings::debug));
     QString wizardTrouble;
     if (store.read(Settings::StartFirstTime)) {
@@ -119,14 +183,17 @@ int RunTavrel(int argc, char **argv)
 
     store.write(Settings::versionnumber, TavrelVersion::Number);
     LogStep(QStringLiteral("Application initialized."));
+    // What a crash left behind comes first; the tip of the day last.
+    StartNotices *notices = mainForm.startNotices();
+    notices->add([&mainForm]() -> QDialog * {
+        RecoveryOffer::run(mainForm.recoveryFolder(), mainForm.documents(), &mainForm);
+        return nullptr;
+    });
+    if (!wizardTrouble.isEmpty())
+        notices->add([&mainForm, wizardTrouble] { return showWizardNotice(&mainForm, wizardTrouble); });
+    notices->add([&mainForm] { return offerShippedPrograms(mainForm); });
     mainForm.show();
     mainForm.listenForHandOver();
-    // One box after the other: what a crash left behind first.
-    QTimer::singleShot(0, &mainForm, [&mainForm, wizardTrouble] {
-        RecoveryOffer::run(mainForm.recoveryFolder(), mainForm.documents(), &mainForm);
-        if (!wizardTrouble.isEmpty())
-            showWizardNotice(&mainForm, wizardTrouble);
-    });
     if (ErrorReport::instance().ending())
         return 0;
     return app.exec();

@@ -6,6 +6,7 @@
 #include "app/ForwardedCommandLine.h"
 #include "app/OutputPane.h"
 #include "app/StallWatch.h"
+#include "app/StartNotices.h"
 #include "app/TSplash.h"
 #include "app/TTipDialog.h"
 #include "app/TfrmURLError.h"
@@ -76,6 +77,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         TMyForm *active = documents_->activeDocument();
         documentStatus->follow(active ? active->document() : nullptr);
     });
+    startNotices_ = new StartNotices(this);
     createWorkplace();
     createMenus();
     createToolbar();
@@ -314,8 +316,13 @@ void TMainForm::FormActivate()
             }
         }
     }
-    if (tipDialog_->showAtStart())
+    startNotices_->add([this]() -> QDialog * {
+        if (!tipDialog_->showAtStart())
+            return nullptr;
         tipDialog_->open();
+        return tipDialog_;
+    });
+    startNotices_->start();
     LogStep(QStringLiteral("Finished."));
 }
 

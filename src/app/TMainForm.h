@@ -48,6 +48,8 @@ public:
 
 // The main window: creates and coordinates the panes, menus and dialogs,
 // runs the start and close sequences and takes hand-overs from later starts.
+class StartNotices;
+
 class TMainForm : public QMainWindow, public DocumentHost {
     Q_OBJECT
 public:
@@ -76,6 +78,9 @@ public:
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
     CommandRegistry *commands() const { return commands_; }
+    // The boxes of the start, shown one after the other from the first
+    // activation on; the tip of the day comes last.
+    StartNotices *startNotices() const { return startNotices_; }
     void showOutputPane();
     void hideOutputPane();
     OutputPane *outputPane() const { return outputPane_; }
@@ -197,6 +202,7 @@ private:
     HelpWindow *helpWindow_ = nullptr;
     TfrmURLError *frmURLError_ = nullptr;
     TTipDialog *tipDialog_ = nullptr;
+    StartNotices *startNotices_ = nullptr;
     InstanceServer *instanceServer_ = nullptr;
     bool activationQueued_ = false;
     // A session end closed everything; the quit that follows needs no

@@ -26,6 +26,7 @@ public:
 
     // LoadProgramList, the icons, BuildProgramActions and BuildTeXMenu.
     void loadPrograms(const QString &programDir);
+    bool hasPrograms() const { return !programs_.order.isEmpty(); }
     // Hands the window's menu bar, toolbars and panes to the commands, which
     // disable them while a tool runs; called once they all exist.
     void lockDuringRuns();

@@ -1,5 +1,6 @@
 #include "base/DefaultSettings.h"
 
+#include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
 #include "platform/RegFile.h"
@@ -8,25 +9,61 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 namespace DefaultSettings {
 
-ImportError importFile(const SettingsStore &store, const QString &fileName)
+namespace {
+
+ImportError readRegFile(const QString &fileName, RegFile::ReadResult &read)
 {
     QFile file(fileName);
     if (!file.exists())
         return FileNotFound;
     if (!file.open(QIODevice::ReadOnly))
         return AccessDenied;
-    const RegFile::ReadResult read = RegFile::parse(RegFile::decode(file.readAll()));
+    read = RegFile::parse(RegFile::decode(file.readAll()));
     if (!read.ok) {
         LogError(QStringLiteral("Import of ") + fileName + QStringLiteral(" failed: ") + read.error);
         return BadFormat;
     }
     for (const QString &skipped : read.skipped)
         LogStep(QStringLiteral("  Import of ") + fileName + QStringLiteral(": ") + skipped);
-    store.writeValues(read.values);
+    return NoError;
+}
+
+} // namespace
+
+ImportError importFile(const SettingsStore &store, const QString &fileName)
+{
+    RegFile::ReadResult read;
+    const ImportError error = readRegFile(fileName, read);
+    if (error == NoError)
+        store.writeValues(read.values);
+    return error;
+}
+
+ImportError importPrograms(const SettingsStore &store, const QString &fileName)
+{
+    RegFile::ReadResult read;
+    const ImportError error = readRegFile(fileName, read);
+    if (error != NoError)
+        return error;
+    QList<QPair<QString, QString>> programs;
+    QHash<QString, QString> names;
+    for (const auto &value : std::as_const(read.values)) {
+        if (value.first.startsWith(Settings::TeXProgsName.key))
+            names.insert(value.first, value.second);
+        else if (value.first.startsWith(QLatin1String("TeXProgs")))
+            programs.append(value);
+    }
+    QStringList list;
+    for (int i = 1; !names.value(Settings::TeXProgsName.keyAt(i)).isEmpty(); ++i)
+        list.append(names.value(Settings::TeXProgsName.keyAt(i)));
+    store.writeValues(programs);
+    // Written as a list, which ends after its last name.
+    store.write(Settings::TeXProgsName, list);
     return NoError;
 }
 

@@ -25,6 +25,10 @@ enum ImportError {
 // skipped with a debug-log line.
 ImportError importFile(const SettingsStore &store, const QString &fileName);
 
+// Reads only the TeX program list of a .REG file into the store, ending the
+// list after its last program so that no older entries follow it.
+ImportError importPrograms(const SettingsStore &store, const QString &fileName);
+
 // Writes the store's values as a .REG file (through QSaveFile).
 bool exportFile(const SettingsStore &store, const QString &fileName);
 

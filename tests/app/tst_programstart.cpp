@@ -3,7 +3,9 @@
 // that window declines.
 #include "MainWindowFixture.h"
 #include "app/ForwardedCommandLine.h"
+#include "app/StartNotices.h"
 #include "app/TMainForm.h"
+#include "app/TTipDialog.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QtEndian>
@@ -99,6 +103,56 @@ private Q_SLOTS:
         QFile log(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavrel/Tavrel.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("Setup wizard not started: "));
+    }
+
+    // A first start on settings that hold no program list (a damaged or
+    // hand-edited file) takes the shipped list with the other defaults it
+    // says it took, and keeps the user's own values.
+    void firstStartWithoutWizardFillsAnEmptyProgramList()
+    {
+        MainWindowFixture::writeFile(SettingsStore().fileName(), "[Tavrel2000]\nWidth=800\nTeXProgsCommand1=lost\n");
+        QProcess first;
+        first.start(QStringLiteral(TAVREL_BINARY), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 1, 20000);
+        first.kill();
+        first.waitForFinished();
+
+        SettingsStore store;
+        QCOMPARE(store.read(Settings::TeXProgsName).value(0), QStringLiteral("PDFLaTeX"));
+        QVERIFY(store.read(Settings::TeXProgsCommand.at(1)).startsWith(QStringLiteral("pdflatex ")));
+        QCOMPARE(store.read(Settings::Width), 800);
+        QVERIFY(!store.read(Settings::StartFirstTime));
+    }
+
+    // The boxes of a start come one after the other, the tip of the day
+    // last: none opens over another.
+    void startBoxesComeOneAfterTheOther()
+    {
+        SettingsStore().write(Settings::ShowTips, true);
+        TMainForm form({});
+        form.createDialogs(nullptr);
+        QPointer<QMessageBox> first = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrel XP"),
+            QStringLiteral("first"), QMessageBox::Ok, &form);
+        int skipped = 0;
+        form.startNotices()->add([&first]() -> QDialog * {
+            first->open();
+            return first;
+        });
+        form.startNotices()->add([&skipped]() -> QDialog * {
+            ++skipped;
+            return nullptr;
+        });
+        form.show();
+        QTRY_VERIFY(first->isVisible());
+        QTest::qWait(100);
+        QVERIFY(!form.tipDialog()->isVisible());
+        QCOMPARE(skipped, 0);
+
+        first->accept();
+        QTRY_VERIFY(form.tipDialog()->isVisible());
+        QCOMPARE(skipped, 1);
+        form.tipDialog()->accept();
     }
 
     void secondStartRunsInFullWhenTheTitleIsBare()

@@ -115,6 +115,26 @@ TEST_F(DefaultSettingsCheck, presentKeyWithoutSeedGeneratesAReimportableSeed)
     EXPECT_FALSE(fresh.allValues().isEmpty());
 }
 
+// Settings that lost their program list take the shipped one, and only
+// that: the user's other values stay, and no older entry follows the list.
+TEST_F(DefaultSettingsCheck, programListImportTakesOnlyTheProgramsAndEndsTheList)
+{
+    writeSeed(windowsExport({ QStringLiteral("\"Width\"=\"1024\""), QStringLiteral("\"TeXProgsName2\"=\"BibTeX\""),
+        QStringLiteral("\"TeXProgsName1\"=\"PDFLaTeX\""), QStringLiteral("\"TeXProgsCommand1\"=\"pdflatex \\\"%f.tex\\\"\""),
+        QStringLiteral("\"TeXProgsCut1\"=\"F5\"") }));
+    const SettingsStore settings = store();
+    settings.write(Settings::Width, 800);
+    settings.write(Setting<QString> { QStringLiteral("TeXProgsName3"), {} }, QStringLiteral("Stale"));
+
+    ASSERT_EQ(DefaultSettings::importPrograms(settings, seed()), DefaultSettings::NoError);
+
+    EXPECT_EQ(settings.read(Settings::TeXProgsName), QStringList({ QStringLiteral("PDFLaTeX"), QStringLiteral("BibTeX") }));
+    EXPECT_EQ(settings.read(Settings::TeXProgsCommand.at(1)), QStringLiteral("pdflatex \"%f.tex\""));
+    EXPECT_EQ(settings.read(Settings::TeXProgsCut.at(1)), QStringLiteral("F5"));
+    EXPECT_EQ(settings.read(Settings::Width), 800);
+    EXPECT_EQ(DefaultSettings::importPrograms(settings, seed() + QStringLiteral(".none")), DefaultSettings::FileNotFound);
+}
+
 TEST_F(DefaultSettingsCheck, presentKeyAndSeedAreLeftAlone)
 {
     const QByteArray seedBytes = windowsExport({ QStringLiteral("\"Width\"=\"1024\"") });
