@@ -20,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,19 +41,73 @@ QStringList latexReferenceCandidates(const QString &programDir)
     };
 }
 
-// The commands' icons, in the menus and on the toolbar.
+// The commands' icons, in the menus and on the toolbar: the desktop
+// theme's where it has one, else the style's own, else one drawn here.
+constexpr auto drawnWordWrap = QStyle::SP_CustomBase;
+constexpr auto drawnClose = QStyle::StandardPixmap(QStyle::SP_CustomBase + 1);
 const struct {
     const char *id;
-    QStyle::StandardPixmap icon;
+    const char *themeName;
+    QStyle::StandardPixmap fallback;
 } commandIcons[] = {
-    { ActionIds::FileNew, QStyle::SP_FileIcon },
-    { ActionIds::FileOpen, QStyle::SP_DialogOpenButton },
-    { ActionIds::FileSave, QStyle::SP_DialogSaveButton },
-    { ActionIds::FileClose, QStyle::SP_DialogCloseButton },
-    { ActionIds::EditUndo, QStyle::SP_ArrowBack },
-    { ActionIds::EditRedo, QStyle::SP_ArrowForward },
-    { ActionIds::EditWordWrap, QStyle::SP_BrowserReload },
+    { ActionIds::FileNew, "document-new", QStyle::SP_FileIcon },
+    { ActionIds::FileOpen, "document-open", QStyle::SP_DialogOpenButton },
+    { ActionIds::FileSave, "document-save", QStyle::SP_DialogSaveButton },
+    { ActionIds::FileClose, "document-close", drawnClose },
+    { ActionIds::EditUndo, "edit-undo", QStyle::SP_ArrowBack },
+    { ActionIds::EditRedo, "edit-redo", QStyle::SP_ArrowForward },
+    { ActionIds::EditWordWrap, "format-text-wrap", drawnWordWrap },
 };
+
+// Lines of text, the last one bent back to the start of the next line.
+QIcon drawnWordWrapIcon(const QPalette &palette)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(palette.color(QPalette::Active, QPalette::WindowText), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(4, 7), QPointF(28, 7));
+    painter.drawLine(QPointF(4, 25), QPointF(13, 25));
+    QPainterPath bend;
+    bend.moveTo(4, 16);
+    bend.lineTo(23, 16);
+    bend.arcTo(QRectF(18, 16, 10, 9), 90, -180);
+    bend.lineTo(18, 25);
+    painter.drawPath(bend);
+    painter.drawLine(QPointF(18, 25), QPointF(21.5, 21.5));
+    painter.drawLine(QPointF(18, 25), QPointF(21.5, 28.5));
+    return QIcon(pixmap);
+}
+
+// A cross in a grey disc, in the manner of the style's arrows beside it.
+QIcon drawnCloseIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x8a, 0x8a, 0x8a));
+    painter.drawEllipse(QRectF(3, 3, 26, 26));
+    painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(11, 11), QPointF(21, 21));
+    painter.drawLine(QPointF(21, 11), QPointF(11, 21));
+    return QIcon(pixmap);
+}
+
+QIcon commandIcon(const char *themeName, QStyle::StandardPixmap fallback, const QWidget *widget)
+{
+    const QString name = QString::fromLatin1(themeName);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    if (fallback == drawnWordWrap)
+        return drawnWordWrapIcon(widget->palette());
+    if (fallback == drawnClose)
+        return drawnCloseIcon();
+    return widget->style()->standardIcon(fallback, nullptr, widget);
+}
 
 } // namespace
 
@@ -212,9 +268,8 @@ void TMainForm::arrangeIcons()
 
 void TMainForm::createToolbar()
 {
-    QStyle *style = this->style();
-    for (const auto &[id, icon] : commandIcons)
-        action(id)->setIcon(style->standardIcon(icon));
+    for (const auto &[id, themeName, fallback] : commandIcons)
+        action(id)->setIcon(commandIcon(themeName, fallback, this));
     QToolBar *toolbar = commands_->buildToolbar(ShellCommands::mainToolbar());
     addToolBar(Qt::TopToolBarArea, toolbar);
     // The Open button's drop-down is the reopen list.

@@ -58,7 +58,7 @@ const CommandSpec commandTable[] = {
     { AutoHideStructure, QT_TRANSLATE_NOOP("Commands", "Auto &Hide Workplace"),
         QT_TRANSLATE_NOOP("Commands",
             "Autohides the structure panel. It is displayed when the mouse is moved to the "
-            "left border of Tavrel 2000."),
+            "left border of Tavrel XP."),
         {}, always, Spec::Checkable },
     { ViewBuildStructure, QT_TRANSLATE_NOOP("Commands", "&Build Structure"),
         QT_TRANSLATE_NOOP("Commands", "Build the structure tree for the current document."), {}, textDocument,

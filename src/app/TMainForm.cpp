@@ -94,8 +94,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // The user's own symbols sit beside the shipped ones, since the program
     // folder is not the user's to write.
     ToolBarUser = new UserSymbolToolbar(this);
-    ToolBarUser->load({ ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"),
-        UserDir + QStringLiteral("/Bitmaps/ToolbarUser") });
+    ToolBarUser->load({ ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"), userSymbolsFolder() });
     addToolBar(Qt::TopToolBarArea, ToolBarUser);
     tools_->lockDuringRuns();
     connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
@@ -203,7 +202,7 @@ void TMainForm::createDialogs(TSplash *splash)
 {
     splash_ = splash;
     frmURLError_ = new TfrmURLError(this);
-    tipDialog_ = new TTipDialog(this);
+    tipDialog_ = new TTipDialog(ProgramDir + QStringLiteral("/Bitmaps"), userSymbolsFolder(), this);
     if (splash_)
         splash_->step();
 }
@@ -324,6 +323,11 @@ void TMainForm::FormActivate()
     });
     startNotices_->start();
     LogStep(QStringLiteral("Finished."));
+}
+
+QString TMainForm::userSymbolsFolder() const
+{
+    return UserDir + QStringLiteral("/Bitmaps/ToolbarUser");
 }
 
 QString TMainForm::recoveryFolder() const

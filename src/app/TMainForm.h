@@ -74,6 +74,9 @@ public:
     DocumentManager *documents() const { return documents_; }
     // Where the unsaved texts of the documents are kept against a crash.
     QString recoveryFolder() const;
+    // Where the user's own symbol bitmaps go (the program folder is not the
+    // user's to write).
+    QString userSymbolsFolder() const;
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }

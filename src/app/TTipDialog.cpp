@@ -4,12 +4,13 @@
 #include "base/SettingsStore.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QStringList TTipDialog::tips()
+QStringList TTipDialog::tips(const QString &bitmapsFolder, const QString &userSymbolsFolder)
 {
     return {
         tr("Welcome to Tavrel XP!\n\nThis window shows useful tips and hints to get the most "
@@ -35,7 +36,8 @@ QStringList TTipDialog::tips()
            "citation key from a list. The list contains the cite keys from all currently open "
            "BIB files."),
         tr("You can use your own bitmaps for the TeX and Makro buttons. Simply place the desired "
-           "16x16 bitmap in the BITMAPS directory."),
+           "16x16 bitmap in the folder \"%1\".")
+            .arg(QDir::toNativeSeparators(bitmapsFolder)),
         tr("Newer versions of Tavrel XP, further dictionaries, tools and plug-ins come with "
            "your distribution's packages; the manual (Help > Documentation) lists what is "
            "available."),
@@ -43,12 +45,14 @@ QStringList TTipDialog::tips()
            "VBScript and the Tavrel XP Makros. With the full power of VBScript you can do almost "
            "everything."),
         tr("You can make your own toolbar of TeX symbols: place a 12x12 pixel bitmap in "
-           "\"..\\Bitmaps\\ToolbarUser\" and name it after the TeX command (for example "
-           "\"euro.bmp\" for \"\\euro\"); it becomes a button of the User toolbar."),
+           "\"%1\" and name it after the TeX command (for example \"euro.bmp\" for "
+           "\"\\euro\"); it becomes a button of the User toolbar at the next start.")
+            .arg(QDir::toNativeSeparators(userSymbolsFolder)),
     };
 }
 
-TTipDialog::TTipDialog(QWidget *parent) : QDialog(parent), tips_(tips())
+TTipDialog::TTipDialog(const QString &bitmapsFolder, const QString &userSymbolsFolder, QWidget *parent)
+    : QDialog(parent), tips_(tips(bitmapsFolder, userSymbolsFolder))
 {
     setObjectName(QStringLiteral("TipDialog"));
     setWindowTitle(tr("Tip of the Day"));

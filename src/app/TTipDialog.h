@@ -12,9 +12,11 @@ class SettingsValues;
 class TTipDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TTipDialog(QWidget *parent = nullptr);
+    // The tips name the folders the user's own button bitmaps go into:
+    // the program's Bitmaps folder and the user's symbol folder.
+    TTipDialog(const QString &bitmapsFolder, const QString &userSymbolsFolder, QWidget *parent = nullptr);
 
-    static QStringList tips();
+    static QStringList tips(const QString &bitmapsFolder, const QString &userSymbolsFolder);
 
     bool showAtStart() const;
     void setShowAtStart(bool on);

@@ -37,9 +37,9 @@ TfrmExtendedError::TfrmExtendedError(const QString &message, const QString &file
     };
     btnIgnore = makeButton("btnIgnore", tr("&Ignore"), tr("Ignore Error and continue."));
     btnRestart = makeButton("btnRestart", tr("&Restart App"),
-        tr("Restart Tavrel 2000. Try to safe work first."));
+        tr("Restart Tavrel XP. Try to save your work first."));
     btnExit = makeButton("btnExit", tr("&Exit App"),
-        tr("Exit Tavrel 2000. Try to safe work first."));
+        tr("Exit Tavrel XP. Try to save your work first."));
     btnCopyClip = makeButton("btnCopyClip", tr("&Copy to clipboard"),
         tr("Copies the error details to the clipboard."));
     btnIgnore->setDefault(true);

@@ -35,6 +35,8 @@ void PrepareUserDir(const QString &programDir, const QString &userDir)
     QDir().mkpath(userDir);
     QDir().mkpath(userDir + QStringLiteral("/TEMPLATE"));
     QDir().mkpath(userDir + QStringLiteral("/MAKROS"));
+    // Ready for the user's own symbol bitmaps, which the tips point to.
+    QDir().mkpath(userDir + QStringLiteral("/Bitmaps/ToolbarUser"));
     for (const ShippedFile &f : shippedFiles) {
         const QString from = below(programDir, f.folder);
         const QString to = below(userDir, f.folder);
