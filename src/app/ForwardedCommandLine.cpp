@@ -1,6 +1,7 @@
 #include "app/ForwardedCommandLine.h"
 
 #include "base/TextHelpers.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 
@@ -65,7 +66,7 @@ QStringList withAbsoluteFiles(const QStringList &arguments, const QString &curre
         if (option || lineNumber || argument.isEmpty())
             result.append(argument);
         else
-            result.append(QDir::cleanPath(folder.absoluteFilePath(argument)));
+            result.append(FileNames::clean(argument, currentFolder));
     }
     return result;
 }
@@ -99,13 +100,10 @@ Request parse(const QString &text)
 
 Request withCleanPaths(Request request)
 {
-    const auto clean = [](const QString &path) {
-        return path.isEmpty() ? path : QDir::toNativeSeparators(QDir::cleanPath(path));
-    };
-    request.file = clean(request.file);
+    request.file = FileNames::clean(request.file);
     for (Step &step : request.steps)
         if (step.kind == Step::OpenFile)
-            step.text = clean(step.text);
+            step.text = FileNames::clean(step.text);
     return request;
 }
 

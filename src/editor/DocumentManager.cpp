@@ -11,6 +11,7 @@
 #include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 #include "editor/WorkplaceLink.h"
+#include "platform/FileNames.h"
 #include "workplace/Workplace.h"
 
 #include <QApplication>
@@ -34,12 +35,6 @@ QString texFilesFilter()
 QString fileFilters()
 {
     return DocumentManager::tr("All files (*)") + QStringLiteral(";;") + texFilesFilter();
-}
-
-// One file, one name: clean and absolute.
-QString absolutePath(const QString &path)
-{
-    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 DocumentManager::Dialogs defaultDialogs()
@@ -121,9 +116,11 @@ TMyForm *DocumentManager::activeDocument() const
 
 TMyForm *DocumentManager::FindDocument(const QString &path) const
 {
+    // An untitled document's name is no path.
+    const QString wanted = Document::isUntitledName(path) ? path : FileNames::clean(path);
     const QList<TMyForm *> windows = documents();
     for (TMyForm *window : windows)
-        if (window->MyFilename().compare(path, Qt::CaseInsensitive) == 0)
+        if (FileNames::same(window->MyFilename(), wanted))
             return window;
     return nullptr;
 }
@@ -144,7 +141,7 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
     const bool untitled = Document::isUntitledName(name);
     // One file has one name here, whatever way it was named: a relative
     // or unclean name would open it a second time.
-    const QString path = untitled ? name : absolutePath(name);
+    const QString path = untitled ? name : FileNames::clean(name);
     // An open document matches ignoring case even where the file system
     // does not, so it is activated rather than reported missing.
     if (!untitled && !QFileInfo(path).isFile() && !FindDocument(path)) {

@@ -1,4 +1,5 @@
 #include "runner/ErrorList.h"
+#include "platform/FileNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,7 +107,7 @@ QString ResolveLogFile(const QString &path, const QString &lastTarget,
 {
     const auto existing = [](const QString &candidate) {
         const QFileInfo file(candidate);
-        return file.isFile() ? QDir::toNativeSeparators(QDir::cleanPath(file.absoluteFilePath())) : QString();
+        return file.isFile() ? FileNames::clean(file.absoluteFilePath()) : QString();
     };
     if (path.isEmpty())
         return QString();

@@ -2,6 +2,7 @@
 
 #include "base/TLog.h"
 #include "base/TextHelpers.h"
+#include "platform/FileNames.h"
 #include "workplace/ProjectFile.h"
 
 #include <QDir>
@@ -68,12 +69,12 @@ QStringList ReopenOrder(const QStringList &documents,
     QStringList order;
     QStringList seen;
     const auto place = [&](const auto &self, const QString &document) -> void {
-        if (seen.contains(document, Qt::CaseInsensitive))
+        if (seen.contains(document, FileNames::caseSensitivity()))
             return;
         seen.append(document);
         const QString mainFile = mainFileOf(document);
         for (const QString &other : documents)
-            if (other.compare(mainFile, Qt::CaseInsensitive) == 0)
+            if (FileNames::same(other, mainFile))
                 self(self, other);
         order.append(document);
     };
@@ -119,7 +120,7 @@ WorkplaceNode *Workplace::findFileNode(const QString &path) const
 {
     WorkplaceNode *found = nullptr;
     root()->walk([&](WorkplaceNode *node) {
-        if (!node->isRoot() && node->data.FileName.compare(path, Qt::CaseInsensitive) == 0
+        if (!node->isRoot() && FileNames::same(node->data.FileName, path)
             && node->data.Kind == nkFile)
             found = node;
         return found != nullptr;
@@ -182,8 +183,9 @@ WorkplaceNode *Workplace::AddDocumentToWorkplace(const QString &path)
     return node;
 }
 
-bool Workplace::OpenProject(const QString &path)
+bool Workplace::OpenProject(const QString &given)
 {
+    const QString path = FileNames::clean(given);
     if (!QFileInfo(path).isFile()) {
         dialogs_.error(tr("The file %1 does not exist!").arg(path));
         return true;
@@ -217,13 +219,16 @@ bool Workplace::OpenProject(const QString &path)
     const auto remember = [&files](WorkplaceNode *below) {
         if (!isFile(below))
             return false;
-        const QString name = below->data.FileName.toCaseFolded();
+        const QString name = FileNames::key(below->data.FileName);
         if (!files.contains(name))
             files.insert(name, below);
         return false;
     };
     QString mainPath;
-    for (const ProjectFile::Step &step : contents.steps) {
+    // A project's own relative names are taken from its folder.
+    const QString projectFolder = QFileInfo(path).absolutePath();
+    for (ProjectFile::Step step : contents.steps) {
+        step.path = FileNames::clean(step.path, projectFolder);
         if (step.up) {
             // The cursor never climbs above its project.
             if (refused > 0) {
@@ -242,7 +247,7 @@ bool Workplace::OpenProject(const QString &path)
                             .arg(ProjectFile::maxDepth);
             continue;
         }
-        WorkplaceNode *node = files.value(step.path.toCaseFolded());
+        WorkplaceNode *node = files.value(FileNames::key(step.path));
         WorkplaceNode *open = nullptr;
         const bool isOpen = documents_->findDocument(step.path, &open);
         if (node) {
@@ -302,6 +307,10 @@ void Workplace::ReadLegacyProject(const QString &path)
         error = file.errorString();
     else
         ProjectFile::parseLegacy(file.readAll(), legacy, error);
+    const QString projectFolder = QFileInfo(path).absolutePath();
+    for (QString &member : legacy.files)
+        member = FileNames::clean(member, projectFolder);
+    legacy.mainPath = FileNames::clean(legacy.mainPath, projectFolder);
     for (qsizetype k = 0; k < legacy.files.size(); ++k) {
         const bool main = legacy.mainNumber == k + 1;
         WorkplaceNode *node = addFileNode(project, legacy.files[k], main ? WorkplaceImage::MainFile : WorkplaceImage::Tex);
@@ -421,7 +430,7 @@ WorkplaceNode *Workplace::FindOpenProject(const QString &path) const
 {
     // An implicit project only proposes a name; no file of it is open.
     for (const auto &child : root()->children())
-        if (child->data.Kind == nkProject && child->data.HasFile && child->data.FileName == path)
+        if (child->data.Kind == nkProject && child->data.HasFile && FileNames::same(child->data.FileName, path))
             return child.get();
     return nullptr;
 }
@@ -684,7 +693,7 @@ WorkplaceNode *Workplace::insertStructureEntry(WorkplaceNode *fileNode, const St
         QString file = entry.includeFile;
         if (QFileInfo(file).isRelative()) {
             const QString base = entry.mainFile.isEmpty() ? fileNode->data.FileName : entry.mainFile;
-            file = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(base).absolutePath() + QLatin1Char('/') + file));
+            file = FileNames::clean(file, QFileInfo(base).absolutePath());
         }
         data.IncludeFile = file;
         data.FileName = file;

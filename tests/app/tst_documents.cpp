@@ -6,6 +6,7 @@
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
+#include "platform/FileNames.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,11 +38,29 @@ private Q_SLOTS:
         const QStringList before = form_->recentFiles().paths();
         QCOMPARE(before.first(), path(QStringLiteral("b.tex")));
 
-        QCOMPARE(docs()->CreateMDIChild(path(QStringLiteral("A.TEX"))), a);
+        // The same file by a name with "." and ".." steps.
+        QCOMPARE(docs()->CreateMDIChild(home() + QStringLiteral("/./sub/../a.tex")), a);
         QCOMPARE(docs()->activeDocument(), a);
         QCOMPARE(form_->recentFiles().paths(), before);
         QCOMPARE(docs()->documents().size(), 2);
         QCOMPARE(form_->windowTitle(), QStringLiteral("Tavrel XP - [") + path(QStringLiteral("a.tex")) + QLatin1Char(']'));
+    }
+
+    // On a file system that tells cases apart, "A.tex" beside "a.tex" is a
+    // file of its own: it opens in a window of its own, and a save of one
+    // never goes into the other.
+    void namesInAnotherCaseAreOtherFilesWhereTheFileSystemSaysSo()
+    {
+        if (FileNames::caseSensitivity() != Qt::CaseSensitive)
+            QSKIP("the file system ignores case here");
+        writeFile(path(QStringLiteral("a.tex")), "small\n");
+        writeFile(path(QStringLiteral("A.tex")), "CAPITAL\n");
+        auto *small = qobject_cast<TMDIChild *>(docs()->CreateMDIChild(path(QStringLiteral("a.tex"))));
+        auto *capital = qobject_cast<TMDIChild *>(docs()->CreateMDIChild(path(QStringLiteral("A.tex"))));
+        QVERIFY(small && capital && small != capital);
+        QCOMPARE(capital->MainEdit->text(), QStringLiteral("CAPITAL\n"));
+        QCOMPARE(docs()->FindDocument(path(QStringLiteral("a.tex"))), small);
+        QCOMPARE(workplace()->findFileNode(path(QStringLiteral("A.tex"))), capital->node());
     }
 
     void missingFileIsReported()

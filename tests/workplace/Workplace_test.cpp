@@ -1,6 +1,7 @@
 // Projects of the workplace tree: implicit projects, project files, main
 // files, drag and drop, closing, and the outline below a document.
 #include "QtPrinters.h"
+#include "platform/FileNames.h"
 #include "workplace/ProjectFile.h"
 #include "workplace/Workplace.h"
 
@@ -112,8 +113,8 @@ TEST_F(WorkplaceTest, OpeningADocumentMakesAnImplicitProjectWithTheDatabaseBesid
     EXPECT_EQ(project->child(1)->image, workplace.ImageIndexForExtension(QStringLiteral(".BIB")));
     EXPECT_TRUE(workplace.MainFileOf(tex).isEmpty());
 
-    // The same document again, spelt in another case, finds its node.
-    EXPECT_EQ(workplace.AddDocumentToWorkplace(tex.toUpper().replace(dir.path().toUpper(), dir.path())), node);
+    // The same document again finds its node.
+    EXPECT_EQ(workplace.AddDocumentToWorkplace(tex), node);
     EXPECT_EQ(workplace.root()->childCount(), 1);
 }
 
@@ -300,17 +301,42 @@ TEST_F(WorkplaceTest, TheProjectFileNamedLikeAnImplicitProjectOpens)
     EXPECT_EQ(project->child(0), node);
 }
 
+// A project written by hand or moved with its files names them relative to
+// itself; they are the project folder's files, whatever the current folder.
+TEST_F(WorkplaceTest, RelativeNamesInAProjectAreItsFoldersFiles)
+{
+    const QString main = touch(QStringLiteral("main.tex"));
+    const QString chapter = touch(QStringLiteral("ch1.tex"));
+    const QString tvp = touch(QStringLiteral("book.tvp"), "Book\nmain.tex@\n./sub/../ch1.tex\n***\n***\n");
+
+    ASSERT_TRUE(workplace.OpenProject(tvp));
+    EXPECT_EQ(errors, QStringList());
+    WorkplaceNode *project = workplace.root()->child(0);
+    ASSERT_EQ(project->childCount(), 1);
+    EXPECT_EQ(project->child(0)->data.FileName, main);
+    ASSERT_EQ(project->child(0)->childCount(), 1);
+    EXPECT_EQ(project->child(0)->child(0)->data.FileName, chapter);
+    EXPECT_EQ(workplace.MainFileOf(chapter), main);
+
+    // The same project by another spelling of its name is already open.
+    ASSERT_TRUE(workplace.OpenProject(dir.path() + QStringLiteral("/sub/../book.tvp")));
+    EXPECT_EQ(errors, QStringList { QStringLiteral("The project %1 is already open!").arg(tvp) });
+    EXPECT_EQ(workplace.root()->childCount(), 1);
+}
+
 TEST_F(WorkplaceTest, LegacyProjectsAreReadAndDamagedOnesKeepWhatCouldBeRead)
 {
     const QString good = touch(QStringLiteral("old.tvp"),
-        "[Project]\r\n[MainFile]\r\nFileNumber=2\r\n[ProjectFiles]\r\nFile1=C:\\x\\b.tex\r\n"
-        "File2=C:\\x\\a.tex\r\nFile4=C:\\x\\skipped.tex\r\n");
+        "[Project]\r\n[MainFile]\r\nFileNumber=2\r\n[ProjectFiles]\r\nFile1=/x/b.tex\r\n"
+        "File2=./a.tex\r\nFile4=/x/skipped.tex\r\n");
     ASSERT_TRUE(workplace.OpenProject(good));
     WorkplaceNode *project = workplace.root()->child(0);
     EXPECT_EQ(project->caption, QStringLiteral("Project old"));
     EXPECT_TRUE(project->data.HasFile);
-    EXPECT_EQ(captions(project), (QStringList { QStringLiteral("C:\\x\\a.tex"), QStringLiteral("C:\\x\\b.tex") }));
-    EXPECT_EQ(workplace.MainFileOf(QStringLiteral("C:\\x\\b.tex")), QStringLiteral("C:\\x\\a.tex"));
+    // A relative name is the project folder's.
+    EXPECT_EQ(captions(project), (QStringList { QStringLiteral("a.tex"), QStringLiteral("b.tex") }));
+    EXPECT_EQ(project->child(0)->data.FileName, path(QStringLiteral("a.tex")));
+    EXPECT_EQ(workplace.MainFileOf(QStringLiteral("/x/b.tex")), path(QStringLiteral("a.tex")));
     EXPECT_EQ(project->child(0)->image, WorkplaceImage::MainFile);
     EXPECT_EQ(project->child(1)->image, WorkplaceImage::Tex);
     EXPECT_TRUE(errors.isEmpty());
@@ -549,8 +575,10 @@ TEST(ReopenOrder, PutsOpenMainFilesBeforeTheirChaptersAndKeepsTheActiveOneLast)
             { "/a/main.tex", "/a/ch.tex", "/b/main.tex", "/b/ch.tex", "/a/main.tex" } },
         { "a main file of its own (a project's) stays once", { "/main.tex" }, { { "/main.tex", "/main.tex" } },
             { "/main.tex" } },
-        { "main files found ignoring case, as documents are", { "/ch.tex", "/Main.tex" }, { { "/ch.tex", "/MAIN.TEX" } },
-            { "/Main.tex", "/ch.tex", "/Main.tex" } },
+        { "main files found by the file system's rule for case", { "/ch.tex", "/Main.tex" },
+            { { "/ch.tex", "/MAIN.TEX" } },
+            FileNames::caseSensitivity() == Qt::CaseSensitive ? QStringList { "/ch.tex", "/Main.tex" }
+                                                              : QStringList { "/Main.tex", "/ch.tex", "/Main.tex" } },
         { "a cycle ends", { "/p.tex", "/q.tex" }, { { "/p.tex", "/q.tex" }, { "/q.tex", "/p.tex" } },
             { "/q.tex", "/p.tex", "/q.tex" } },
         { "nothing open", {}, {}, {} },
