@@ -119,6 +119,7 @@ void TMainForm::createMenus()
     commands_->addCommands(ShellCommands::commands());
     commands_->buildMenus(bar, ShellCommands::menus());
     mnuFileReopen = menu(ActionIds::MenuReopen);
+    createEditorPopup();
     MenuReopen = new QMenu(this);
     MenuReopen->setObjectName(QStringLiteral("MenuReopen"));
     commands_->adopt(MenuReopen, CommandRules::recentFilesPresent);
@@ -263,6 +264,21 @@ void TMainForm::arrangeIcons()
         }
         window->move(x, y - size.height() + 1);
         x += size.width();
+    }
+}
+
+void TMainForm::createEditorPopup()
+{
+    const MenuSpec &spec = ShellCommands::editorPopup();
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QLatin1String(spec.id));
+    commands_->fillMenu(PopupMenu2, spec.items, {});
+    // Hidden items under which the program and macro actions hang, by the
+    // names macros know them by; their keys work through the main window.
+    for (const auto &[caption, name] : { std::pair { "tex", "texShortcuts" }, std::pair { "makro", "makroShortcuts" } }) {
+        QMenu *hidden = PopupMenu2->addMenu(QLatin1String(caption));
+        hidden->setObjectName(QLatin1String(name));
+        hidden->menuAction()->setVisible(false);
     }
 }
 

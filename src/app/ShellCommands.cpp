@@ -143,6 +143,10 @@ const Entry *findById(std::span<const Entry> table, std::string_view id)
 
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
 
+const char *const editorPopupItems[]
+    = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste, MenuSeparator, EditSelectAll };
+const MenuSpec editorPopupMenu = { "PopupMenu2", "", editorPopupItems };
+
 const char *const toolbarItems[]
     = { FileNew, FileOpen, FileSave, FileClose, EditUndo, EditRedo, EditWordWrap };
 const ToolbarTable toolbarMain = { "ToolbarMain", QT_TRANSLATE_NOOP("Commands", "Main"), toolbarItems };
@@ -174,6 +178,11 @@ const MenuSpec *findMenu(std::string_view id)
 const MenuSpec &treePopup()
 {
     return popupMenu;
+}
+
+const MenuSpec &editorPopup()
+{
+    return editorPopupMenu;
 }
 
 const ToolbarTable &mainToolbar()

@@ -55,6 +55,8 @@ std::span<const MenuSpec> menus();
 const MenuSpec *findMenu(std::string_view id);
 // The workplace tree's pop-up: every project command, shown per node.
 const MenuSpec &treePopup();
+// The text editors' context menu.
+const MenuSpec &editorPopup();
 const ToolbarTable &mainToolbar();
 
 } // namespace ShellCommands

@@ -113,6 +113,8 @@ public:
     QTabBar *documentTabs() const override { return TabControl1; }
     QLabel *statusPanel(int index) const;
     QMenu *menu(const char *id) const;
+    // The editor's context menu and its hidden items ("texShortcuts").
+    QMenu *editorPopup() const { return PopupMenu2; }
     void ShowStatusText(const QString &text) override;
     // A command of the main window by its id.
     QAction *action(const char *id) const;
@@ -129,6 +131,7 @@ public:
     Workplace *workplace() const override { return workplace_; }
     QString structureCommandsFile() const override;
     QIcon documentIcon(const QString &path) const override;
+    QMenu *editorContextMenu() const override { return PopupMenu2; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -150,6 +153,7 @@ private:
     void RebuildActiveStructure();
     void createMenus();
     void createToolbar();
+    void createEditorPopup();
     void createStatusBar();
     void readWindowSettings();
     bool FormClose();
@@ -201,6 +205,7 @@ private:
     CommandRegistry *commands_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
+    QMenu *PopupMenu2 = nullptr;
     TSplash *splash_ = nullptr;
     HelpWindow *helpWindow_ = nullptr;
     TfrmURLError *frmURLError_ = nullptr;

@@ -31,6 +31,8 @@ ToolRunController::ToolRunController(TMainForm *form, QMenu *mnuTeX, ErrorListCo
     toolbar_->setObjectName(QStringLiteral("ToolbarTex"));
     form->addToolBar(Qt::TopToolBarArea, toolbar_);
     menuBuilder_ = new TeXMenuBuilder(mnuTeX, toolbar_, form, this);
+    if (QMenu *popup = form->editorPopup())
+        menuBuilder_->setShortcutMenu(popup->findChild<QMenu *>(QStringLiteral("texShortcuts")));
     connect(menuBuilder_, &TeXMenuBuilder::programChosen, this, &ToolRunController::RunProgram);
     connect(run_, &ProgramRun::statusText, form, &TMainForm::ShowStatusText);
     connect(run_, &ProgramRun::errorBox, this, [this](const QString &text) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMdiArea;
+class QMenu;
 class QTabBar;
 class WorkplaceNode;
 class TMyForm;
@@ -41,4 +42,6 @@ public:
     virtual QString structureCommandsFile() const = 0;
     // The icon of a file's type, shared by the tree and the tab row.
     virtual QIcon documentIcon(const QString &path) const = 0;
+    // The text editors' context menu; none when the host offers no menu.
+    virtual QMenu *editorContextMenu() const = 0;
 };

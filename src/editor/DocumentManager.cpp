@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
@@ -206,6 +207,11 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     } restore { host_ };
 
     EditorAdapter *editor = window->MainEdit;
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, window, [this, editor](const QPoint &at) {
+        if (QMenu *menu = host_->editorContextMenu())
+            menu->popup(editor->mapToGlobal(at));
+    });
     const bool wrap = host_->wordWrap();
     editor->setWordWrap(wrap);
     LogStep(QStringLiteral("  WordWrap=") + (wrap ? QStringLiteral("True") : QStringLiteral("False")));

@@ -60,6 +60,11 @@ QList<QAction *> TeXMenuBuilder::BuildProgramActions(ProgramList &list)
     return made;
 }
 
+void TeXMenuBuilder::setShortcutMenu(QMenu *menu)
+{
+    shortcutMenu_ = menu;
+}
+
 void TeXMenuBuilder::BuildTeXMenu(bool showCaptions)
 {
     if (toolbar_) {
@@ -68,11 +73,15 @@ void TeXMenuBuilder::BuildTeXMenu(bool showCaptions)
     }
     if (menu_)
         menu_->clear();
+    if (shortcutMenu_)
+        shortcutMenu_->clear();
     for (QAction *action : actions()) {
         if (toolbar_)
             toolbar_->addAction(action);
         if (menu_)
             menu_->addAction(action);
+        if (shortcutMenu_)
+            shortcutMenu_->addAction(action);
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // Empties and refills the menu and the toolbar from the program
     // actions. Toolbar buttons show their captions when showCaptions is set.
     void BuildTeXMenu(bool showCaptions);
+    // A further menu that gets the program actions with the TeX menu (the
+    // editor context menu's hidden "tex" item).
+    void setShortcutMenu(QMenu *menu);
 
     QList<QAction *> actions() const;
 
@@ -49,6 +52,7 @@ Q_SIGNALS:
 
 private:
     QPointer<QMenu> menu_;
+    QPointer<QMenu> shortcutMenu_;
     QPointer<QToolBar> toolbar_;
     QPointer<QWidget> holder_;
     QList<QPointer<QAction>> actions_;

@@ -237,6 +237,27 @@ private Q_SLOTS:
         QVERIFY(form_->menuBar()->isEnabled());
     }
 
+    // A right click in a document opens the editor's menu; the program
+    // actions also hang under its hidden "tex" item.
+    void theEditorsContextMenuOffersTheEditCommands()
+    {
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        EditorAdapter *editor = active()->MainEdit;
+        Q_EMIT editor->customContextMenuRequested(QPoint(10, 10));
+        QMenu *popup = form_->findChild<QMenu *>(QStringLiteral("PopupMenu2"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QStringList shown;
+        for (QAction *action : popup->actions())
+            if (action->isVisible() && !action->isSeparator())
+                shown << action->objectName();
+        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll }));
+        popup->hide();
+        auto *tex = popup->findChild<QMenu *>(QStringLiteral("texShortcuts"));
+        QVERIFY(tex && !tex->menuAction()->isVisible());
+        QCOMPARE(tex->actions(), QList<QAction *> { form_->action("mnuTeXWritelog") });
+    }
+
     void theToolbarHoldsItsTableAndTheReopenDropDown()
     {
         auto *toolbar = form_->findChild<QToolBar *>(QStringLiteral("ToolbarMain"));

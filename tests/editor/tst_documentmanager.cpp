@@ -54,6 +54,7 @@ public:
     Workplace *workplace() const override { return nullptr; }
     QString structureCommandsFile() const override { return QString(); }
     QIcon documentIcon(const QString &) const override { return QIcon(); }
+    QMenu *editorContextMenu() const override { return nullptr; }
 };
 
 QByteArray readAll(const QString &path)
