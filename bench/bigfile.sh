@@ -4,11 +4,16 @@
 # and the longest blocking of the event loop while typing, scrolling and
 # saving it (from the debug log's "Event loop blocked" lines).
 #
-#   bench/bigfile.sh [runs] [path/to/Tavrel]
+#   bench/bigfile.sh [runs] [path/to/Tavrel] [prose]
+#
+# With "prose" the document is about 20 MB of 225,000 lines of 60 to 200
+# characters, which wrap in the window (word wrap is on, as shipped); the
+# first Ctrl+End then has to find where the last line is shown.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${1:-5}
 binary=$(readlink -f "${2:-$here/../build/bin/Tavrel}")
+kind=${3:-}
 work=$(mktemp -d)
 display=:$((200 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
@@ -16,7 +21,11 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
 big=$work/big.tex
-bash "$here/make-bigfile.sh" "$big" >/dev/null
+if [[ $kind == prose ]]; then
+  bash "$here/make-bigfile.sh" "$big" 225000 prose >/dev/null
+else
+  bash "$here/make-bigfile.sh" "$big" >/dev/null
+fi
 echo "document: $(du -h "$big" | cut -f1), $(wc -l < "$big") lines"
 sleep 1
 

@@ -5,7 +5,11 @@
 # displayed equations, lists, tables and comments. The same path and
 # arguments give the same bytes every time.
 #
-#   bench/make-bigfile.sh OUTPUT [lines]
+#   bench/make-bigfile.sh OUTPUT [lines] [prose]
+#
+# With "prose" the paragraphs' lines are 60 to 200 characters long, as
+# text typed without hard line breaks is, and wrap in a window of usual
+# width; otherwise they are 49 to 80 characters.
 set -euo pipefail
 if (($# < 1)); then
   echo "usage: $0 OUTPUT [lines]" >&2
@@ -13,8 +17,10 @@ if (($# < 1)); then
 fi
 out=$1
 lines=${2:-400000}
+kind=${3:-}
+if [[ $kind == prose ]]; then shortest=60; spread=141; else shortest=49; spread=32; fi
 
-LC_ALL=C awk -v total="$lines" '
+LC_ALL=C awk -v total="$lines" -v shortest="$shortest" -v spread="$spread" '
 function rnd(n) { return int(rand() * n) }
 function emit(s) {
   if (count >= total - 1) return 0
@@ -43,7 +49,7 @@ function prose_line(width,   s, w) {
 function paragraph(   n, i) {
   n = 3 + rnd(6)
   for (i = 0; i < n; i++)
-    if (!emit(prose_line(49 + rnd(32)))) return
+    if (!emit(prose_line(shortest + rnd(spread)))) return
   emit("")
 }
 function equation(   n) {
