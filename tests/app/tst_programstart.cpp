@@ -36,6 +36,18 @@ class ProgramStartTest : public QObject, private MainWindowFixture {
                        .size());
     }
 
+    // Starts the program and ends it once its main window is up, which is
+    // when it listens for later starts.
+    static void startUntilItListens()
+    {
+        QProcess first;
+        first.start(QStringLiteral(TAVREL_BINARY), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 1, 20000);
+        first.kill();
+        first.waitForFinished();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -88,13 +100,9 @@ private Q_SLOTS:
     void firstStartWithoutWizardTakesTheShippedDefaults()
     {
         QFile::remove(SettingsStore().fileName());
-        QProcess first;
-        first.start(QStringLiteral(TAVREL_BINARY), {});
-        QVERIFY(first.waitForStarted());
-        // The main window is up once it listens for later starts.
-        QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 1, 20000);
-        first.kill();
-        first.waitForFinished();
+        startUntilItListens();
+        if (QTest::currentTestFailed())
+            return;
 
         SettingsStore store;
         QCOMPARE(store.read(Setting<QString> { QStringLiteral("StartFirstTime"), {} }), QStringLiteral("0"));
@@ -111,12 +119,9 @@ private Q_SLOTS:
     void firstStartWithoutWizardFillsAnEmptyProgramList()
     {
         MainWindowFixture::writeFile(SettingsStore().fileName(), "[Tavrel2000]\nWidth=800\nTeXProgsCommand1=lost\n");
-        QProcess first;
-        first.start(QStringLiteral(TAVREL_BINARY), {});
-        QVERIFY(first.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 1, 20000);
-        first.kill();
-        first.waitForFinished();
+        startUntilItListens();
+        if (QTest::currentTestFailed())
+            return;
 
         SettingsStore store;
         QCOMPARE(store.read(Settings::TeXProgsName).value(0), QStringLiteral("PDFLaTeX"));
