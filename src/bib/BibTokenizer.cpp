@@ -183,9 +183,14 @@ void TBibTokenizer::readUntil(unsigned char stopBit, QString *out, bool breakIsB
         const auto c = static_cast<unsigned char>(*pos_);
         if ((flags[c] & stopBit) && depth <= 0)
             break;
-        if (c == '(' || c == '{')
+        // Inside a value in braces or double quotes only braces nest, as
+        // BibTeX reads it; inside one in parentheses only parentheses. A
+        // lone "(" in a braced value must not run it on to the file's end.
+        const bool braces = stopBit != StopParen;
+        const bool parens = stopBit != StopBrace && stopBit != StopQuote;
+        if ((c == '{' && braces) || (c == '(' && parens))
             ++depth;
-        else if (c == ')' || c == '}')
+        else if ((c == '}' && braces) || (c == ')' && parens))
             --depth;
         if (c == '\r' || c == '\n') {
             appendText(out, segment, pos_);
@@ -295,8 +300,8 @@ TToken TBibTokenizer::Next()
         readUntil(StopBare, &token.Text);
         return token;
     }
-    // A delimited part: '"', '(' or '{'. Braces and parentheses inside count,
-    // so a double quote within braces does not end a quoted value.
+    // A delimited part: '"', '(' or '{'. Braces inside a quoted value count,
+    // so a double quote within braces does not end it.
     ++pos_;
     token.Delimiter = char(c);
     readUntil(c == '"' ? StopQuote : c == '(' ? StopParen

@@ -55,6 +55,15 @@ const ReadCase readCases[] = {
         "MISC [k] cite key=\"k\", note={mail@example.org}" },
     { "junk before the opening", "@misc x y {k}", "MISC [k] cite key=\"k\"" },
     { "no blanks at all", "@misc{k,note={x},year=1}", "MISC [k] cite key=\"k\", year= 1 , note={x}" },
+    // Only braces nest in a braced or quoted value, only parentheses in one
+    // in parentheses, as BibTeX reads them.
+    { "lone parenthesis in a braced value",
+        "@article{a, mrnumber = {0376534 (51 \\#12709}, title = {T}}\n@book{b, title = {B}}",
+        "ARTICLE [a] cite key=\"a\", title={T} + mrnumber = \"0376534 (51 \\#12709\"\nBOOK [b] cite key=\"b\", title={B}" },
+    { "lone parenthesis in a quoted value", "@misc{k, note = \"x (y\", year = 1}\n@misc{m}",
+        "MISC [k] cite key=\"k\", year= 1 , note=\"x (y\"\nMISC [m] cite key=\"m\"" },
+    { "lone brace in a value in parentheses", "@misc{k, note = (a { b)}\n@misc{m}",
+        "MISC [k] cite key=\"k\", note=(a { b)\nMISC [m] cite key=\"m\"" },
 };
 
 TEST(BibReader, ReadsEntriesAsWritten)
