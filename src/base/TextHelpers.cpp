@@ -1,5 +1,10 @@
 #include "base/TextHelpers.h"
 
+#include <QByteArray>
+#include <QIODevice>
+
+#include <cstring>
+
 QString StripExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -35,4 +40,37 @@ int DigitsToInt(const QString &text)
     bool ok = false;
     const int value = text.mid(first, last - first + 1).toInt(&ok, 10);
     return ok ? value : 0;
+}
+
+bool IsValidUtf8(QIODevice &device)
+{
+    constexpr qsizetype chunk = 65536;
+    QByteArray buffer;
+    qsizetype carry = 0;
+    for (;;) {
+        buffer.resize(carry + chunk);
+        const qint64 got = device.read(buffer.data() + carry, chunk);
+        if (got <= 0)
+            return QByteArrayView(buffer.constData(), carry).isValidUtf8();
+        const qsizetype size = carry + qsizetype(got);
+        // Hold back a character the chunk ends in the middle of.
+        qsizetype tail = 0;
+        for (qsizetype k = 1; k <= 3 && k <= size; ++k) {
+            const auto b = static_cast<unsigned char>(buffer[size - k]);
+            if (b < 0x80)
+                break;
+            if (b >= 0xC0) {
+                tail = (b >= 0xF0 ? 4 : b >= 0xE0 ? 3
+                                                  : 2)
+                        > k
+                    ? k
+                    : 0;
+                break;
+            }
+        }
+        if (!QByteArrayView(buffer.constData(), size - tail).isValidUtf8())
+            return false;
+        std::memmove(buffer.data(), buffer.constData() + size - tail, size_t(tail));
+        carry = tail;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 // Small text functions that several parts of the program share.
 
 // The text before the last "." of the whole name (a dot in a folder part
@@ -15,3 +17,8 @@ QString DefaultExtension(const QString &name, const QString &ext);
 // The decimal number between the first and the last digit of text; 0 when
 // there is none or a non-digit stands between them. A sign is dropped.
 int DigitsToInt(const QString &text);
+
+// Whether the bytes of device, read in pieces from where it stands to its
+// end, are valid UTF-8; the program's files are UTF-8 when they are, else
+// Latin-1.
+bool IsValidUtf8(QIODevice &device);

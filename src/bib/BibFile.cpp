@@ -1,5 +1,7 @@
 #include "bib/BibFile.h"
 
+#include "base/TextHelpers.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -13,6 +15,16 @@ TBibReader::TBibReader(QIODevice *device, TBibEncoding encoding, qsizetype chunk
 
 TBibReader::TBibReader(QByteArrayView bytes, TBibEncoding encoding) : tokenizer_(bytes, encoding)
 {
+}
+
+void TBibReader::keepPieceUpTo(qint64 end)
+{
+    if (piece_.Begin >= 0 && end > piece_.Begin) {
+        piece_.End = end;
+        pieces_.append(std::move(piece_));
+    }
+    piece_ = TBibPiece();
+    piece_.Begin = -1;
 }
 
 void TBibReader::setProgress(qint64 total, std::function<void(int)> progress)
@@ -73,10 +85,16 @@ bool TBibReader::Next(TBibEntry &entry)
     for (;;) {
         switch (token_.Kind) {
         case TToken::EndOfInput:
+            keepPieceUpTo(tokenizer_.offset());
             return finish(entry, tokenizer_.offset());
         case TToken::EntryType: {
+            keepPieceUpTo(token_.At);
             const bool kept = finish(entry, token_.At);
             currentType_ = BibTypeIndex(token_.Text);
+            if (currentType_ < 0) {
+                piece_.Begin = token_.At;
+                piece_.Type = token_.Text;
+            }
             // A preamble's text comes as value parts without a name.
             if (currentType_ == BibPreambleType)
                 tokenizer_.setState(TBibTokenizer::ExpectValue);
@@ -101,6 +119,10 @@ bool TBibReader::Next(TBibEntry &entry)
         }
         case TToken::Name: {
             if (token_.Text.isEmpty()) {
+                // The closing bracket of an entry the records hold: what
+                // follows up to the next entry is text outside entries.
+                if (inEntry_ && currentType_ >= 0 && tokenizer_.state() == TBibTokenizer::BetweenEntries)
+                    piece_.Begin = tokenizer_.offset();
                 token_ = tokenizer_.Next();
                 break;
             }
@@ -112,7 +134,9 @@ bool TBibReader::Next(TBibEntry &entry)
             collectValue(value, delimiter);
             if (!inEntry_)
                 break;
-            if (!hasValue && current_.FieldCount > 0) {
+            if (!hasValue && currentType_ < 0 && piece_.Key.isEmpty()) {
+                piece_.Key = std::move(name);
+            } else if (!hasValue && current_.FieldCount > 0) {
                 // A name without a value is the cite key.
                 current_.Fields[1].Text = std::move(name);
             } else if (isString_ && current_.FieldCount > 0) {
@@ -130,40 +154,34 @@ bool TBibReader::Next(TBibEntry &entry)
 
 TBibEncoding DetectBibEncoding(QIODevice &device)
 {
-    constexpr qsizetype chunk = 65536;
-    QByteArray buffer;
-    qsizetype carry = 0;
-    for (;;) {
-        buffer.resize(carry + chunk);
-        const qint64 got = device.read(buffer.data() + carry, chunk);
-        if (got <= 0)
-            return QByteArrayView(buffer.constData(), carry).isValidUtf8() ? TBibEncoding::Utf8
-                                                                           : TBibEncoding::Latin1;
-        const qsizetype size = carry + qsizetype(got);
-        // Hold back a character the chunk ends in the middle of.
-        qsizetype tail = 0;
-        for (qsizetype k = 1; k <= 3 && k <= size; ++k) {
-            const auto b = static_cast<unsigned char>(buffer[size - k]);
-            if (b < 0x80)
-                break;
-            if (b >= 0xC0) {
-                tail = (b >= 0xF0 ? 4 : b >= 0xE0 ? 3
-                                                  : 2)
-                        > k
-                    ? k
-                    : 0;
-                break;
-            }
+    return IsValidUtf8(device) ? TBibEncoding::Utf8 : TBibEncoding::Latin1;
+}
+
+QList<TBibPiece> PieceTexts(
+    const QList<TBibPiece> &places, const std::function<QByteArray(qint64, qint64)> &bytes, TBibEncoding encoding)
+{
+    QList<TBibPiece> pieces;
+    for (const TBibPiece &place : places) {
+        const QByteArray raw = bytes(place.Begin, place.End);
+        if (place.Type.isEmpty() && raw.trimmed().isEmpty())
+            continue;
+        TBibPiece piece = place;
+        piece.Text = encoding == TBibEncoding::Latin1 ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
+        // The blank lines that part entries are the writer's layout, not
+        // the text's: kept, they would grow with every save.
+        if (piece.Type.isEmpty()) {
+            qsizetype start = 0;
+            while (start < piece.Text.size() && (piece.Text[start] == u'\r' || piece.Text[start] == u'\n'))
+                ++start;
+            piece.Text.remove(0, start);
         }
-        if (!QByteArrayView(buffer.constData(), size - tail).isValidUtf8())
-            return TBibEncoding::Latin1;
-        std::memmove(buffer.data(), buffer.constData() + size - tail, size_t(tail));
-        carry = tail;
+        pieces.append(std::move(piece));
     }
+    return pieces;
 }
 
 bool ReadBibFile(const QString &path, QList<TBibEntry> &entries, QString *error, TBibEncoding *encoding,
-    const std::function<void(int)> &progress)
+    const std::function<void(int)> &progress, QList<TBibPiece> *pieces)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -184,6 +202,17 @@ bool ReadBibFile(const QString &path, QList<TBibEntry> &entries, QString *error,
     TBibEntry entry;
     while (reader.Next(entry))
         entries.append(std::move(entry));
+    if (pieces) {
+        // Read again where they are: a database is read in chunks and never
+        // held whole.
+        const bool seekable = !file.isSequential();
+        *pieces = PieceTexts(
+            reader.pieces(),
+            [&file, seekable](qint64 begin, qint64 end) {
+                return seekable && file.seek(begin) ? file.read(end - begin) : QByteArray();
+            },
+            detected);
+    }
     return true;
 }
 
@@ -241,19 +270,29 @@ void AppendEntryText(QString &text, int type, const TBibEntryRecord &record)
     text += lineEnd;
 }
 
-QString BibFileText(const QList<TBibEntry> &entries)
+void AppendPieceText(QString &text, const TBibPiece &piece)
+{
+    text += piece.Text;
+    if (!piece.Text.endsWith(u'\n'))
+        text += QStringLiteral("\r\n");
+}
+
+QString BibFileText(const QList<TBibEntry> &entries, const QList<TBibPiece> &pieces)
 {
     QString text;
     for (int type = 0; type < BibTypeCount; ++type)
         for (const TBibEntry &entry : entries)
             if (entry.Type == type)
                 AppendEntryText(text, type, entry.Record);
+    for (const TBibPiece &piece : pieces)
+        AppendPieceText(text, piece);
     return text;
 }
 
-bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding, QString *error)
+bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding, QString *error,
+    const QList<TBibPiece> &pieces)
 {
-    const QString text = BibFileText(entries);
+    const QString text = BibFileText(entries, pieces);
     const bool latin1 = encoding == TBibEncoding::Latin1
         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
     const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();

@@ -34,15 +34,30 @@ public:
         if (file_.isSequential())
             bytes_ = file_.readAll();
         inMemory_ = file_.isSequential();
+        // Decoded as the program decodes documents: UTF-8 when the whole
+        // file is valid UTF-8, else Latin-1, which keeps every byte of an
+        // 8-bit database (Latin-1, Windows-1251, ...) for the way back.
+        if (inMemory_)
+            encoding_ = bytes_.isValidUtf8() ? TBibEncoding::Utf8 : TBibEncoding::Latin1;
+        else
+            encoding_ = DetectBibEncoding(file_);
         return true;
     }
+
+    TBibEncoding encoding() const { return encoding_; }
 
     std::unique_ptr<TBibReader> reader()
     {
         if (inMemory_)
-            return std::make_unique<TBibReader>(QByteArrayView(bytes_), TBibEncoding::Utf8);
+            return std::make_unique<TBibReader>(QByteArrayView(bytes_), encoding_);
         file_.seek(0);
-        return std::make_unique<TBibReader>(&file_, TBibEncoding::Utf8);
+        return std::make_unique<TBibReader>(&file_, encoding_);
+    }
+
+    QList<TBibPiece> pieceTexts(const QList<TBibPiece> &places)
+    {
+        return PieceTexts(
+            places, [this](qint64 begin, qint64 end) { return range(begin, end); }, encoding_);
     }
 
     // The bytes from begin to end, which hold exactly one entry.
@@ -58,6 +73,7 @@ private:
     QFile file_;
     QByteArray bytes_;
     bool inMemory_ = false;
+    TBibEncoding encoding_ = TBibEncoding::Utf8;
 };
 
 // JSON Lines written straight into a byte buffer: the output of a large
@@ -92,6 +108,19 @@ public:
             string(record.ExtraFields[i]);
         }
         out_ += "]}\n";
+        if (out_.size() > 65536)
+            flush();
+    }
+
+    void piece(const TBibPiece &piece)
+    {
+        out_ += "{\"kept\":";
+        string(piece.Type);
+        out_ += ",\"key\":";
+        string(piece.Key);
+        out_ += ",\"text\":";
+        string(piece.Text);
+        out_ += "}\n";
         if (out_.size() > 65536)
             flush();
     }
@@ -131,9 +160,12 @@ public:
         return true;
     }
 
+    // An 8-bit database goes back in its own bytes.
+    void setLatin1(bool latin1) { latin1_ = latin1; }
+
     void write(const QString &text)
     {
-        const QByteArray bytes = text.toUtf8();
+        const QByteArray bytes = latin1_ ? text.toLatin1() : text.toUtf8();
         if (file_)
             file_->write(bytes);
         else
@@ -151,6 +183,7 @@ public:
 
 private:
     std::unique_ptr<QSaveFile> file_;
+    bool latin1_ = false;
 };
 
 } // namespace
@@ -168,6 +201,8 @@ int runBibRead(const QStringList &arguments)
     TBibEntry entry;
     while (reader->Next(entry))
         lines.entry(entry);
+    for (const TBibPiece &piece : input.pieceTexts(reader->pieces()))
+        lines.piece(piece);
     return Cli::Success;
 }
 
@@ -204,12 +239,14 @@ int runBibWrite(const QStringList &arguments)
         qint64 end;
     };
     std::vector<Placed> placed;
+    QList<TBibPiece> pieces;
     {
         const auto reader = input.reader();
         TBibEntry entry;
         while (reader->Next(entry))
             placed.push_back(
                 { entry.Type, std::move(entry.Caption), reader->entryBegin(), reader->entryEnd() });
+        pieces = reader->pieces();
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
         if (a.type != b.type)
@@ -220,10 +257,11 @@ int runBibWrite(const QStringList &arguments)
     TextSink sink;
     if (!sink.open(out, why))
         return Cli::inputError(why);
+    sink.setLatin1(input.encoding() == TBibEncoding::Latin1);
     QString text;
     for (const Placed &p : placed) {
         const QByteArray bytes = input.range(p.begin, p.end);
-        TBibReader reader(QByteArrayView(bytes), TBibEncoding::Utf8);
+        TBibReader reader(QByteArrayView(bytes), input.encoding());
         TBibEntry entry;
         if (reader.Next(entry))
             AppendEntryText(text, p.type, entry.Record);
@@ -232,6 +270,8 @@ int runBibWrite(const QStringList &arguments)
             text.clear();
         }
     }
+    for (const TBibPiece &piece : input.pieceTexts(pieces))
+        AppendPieceText(text, piece);
     sink.write(text);
     if (!sink.commit(why))
         return Cli::inputError(why);

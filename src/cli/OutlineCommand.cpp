@@ -1,4 +1,5 @@
 // tavrel-cli outline: the sections and included files of a TeX document.
+#include "base/TextHelpers.h"
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "cli/JsonString.h"
@@ -61,10 +62,16 @@ qsizetype incompleteTail(const char *data, qsizetype size)
 }
 
 // Feeds the file to the scanner in pieces, so the document is never held
-// whole. Invalid bytes become U+FFFD, as a decode of the whole file would
-// make them; a byte order mark is dropped only at the start.
+// whole. The text is UTF-8, or Latin-1 when the file is not valid UTF-8, as
+// documents are decoded; a byte order mark is dropped only at the start.
 bool scanFile(QFile &file, StructureScanner &scanner, QString &why)
 {
+    // A pipe is read once, so it is taken for UTF-8.
+    const bool latin1 = !file.isSequential() && !IsValidUtf8(file);
+    if (!file.isSequential() && !file.seek(0)) {
+        why = file.fileName() + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
     constexpr qsizetype chunk = 1 << 20;
     // Both buffers are reused: fresh ones for every piece cost more in page
     // faults than the scan itself.
@@ -79,8 +86,8 @@ bool scanFile(QFile &file, StructureScanner &scanner, QString &why)
             return false;
         }
         const qsizetype size = kept + qsizetype(got);
-        const qsizetype tail = got == 0 ? 0 : incompleteTail(bytes.constData(), size);
-        QStringDecoder decoder(QStringConverter::Utf8,
+        const qsizetype tail = got == 0 || latin1 ? 0 : incompleteTail(bytes.constData(), size);
+        QStringDecoder decoder(latin1 ? QStringConverter::Latin1 : QStringConverter::Utf8,
             first ? QStringConverter::Flag::Stateless
                   : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         first = first && size == tail; // the mark counts only before any text

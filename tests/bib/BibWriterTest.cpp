@@ -108,6 +108,49 @@ TEST(BibWriter, WriteBibFileKeepsTheEncodingWhereItCan)
         QByteArray("@MISC(k,\r\n title = {Dvo\xC5\x99\xC3\xA1k}\r\n)\r\n\r\n"));
 }
 
+// Databases written today hold biblatex types, comments and notes between
+// entries; a save through the forms keeps them as they stand, after the
+// entries, and a second round changes nothing.
+TEST(BibWriter, WhatTheFormsCannotHoldIsKeptVerbatim)
+{
+    const QByteArray input = "% Bibliography of the thesis\n"
+                             "@article{a, title = {T}}\n"
+                             "Note between entries.\n"
+                             "@online{web1, url = {https://example.org/@x}, title = {Site}}\n"
+                             "@comment{jabref-meta: databaseType:biblatex;}\n"
+                             "@string{j = {J}}\n"
+                             "@software{tool, version = {1.0}}";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.bib"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(input);
+    }
+    QList<TBibEntry> entries;
+    QList<TBibPiece> pieces;
+    ASSERT_TRUE(ReadBibFile(path, entries, nullptr, nullptr, {}, &pieces));
+    QStringList kept;
+    for (const TBibPiece &piece : pieces)
+        kept << piece.Type + u'|' + piece.Key + u'|' + piece.Text;
+    EXPECT_EQ(kept,
+        QStringList({ QStringLiteral("||% Bibliography of the thesis\n"), QStringLiteral("||Note between entries.\n"),
+            QStringLiteral("online|web1|@online{web1, url = {https://example.org/@x}, title = {Site}}\n"),
+            QStringLiteral("comment||@comment{jabref-meta: databaseType:biblatex;}\n"),
+            QStringLiteral("software|tool|@software{tool, version = {1.0}}") }));
+
+    const QString text = BibFileText(entries, pieces);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("@comment{jabref-meta: databaseType:biblatex;}\n"
+                                             "@software{tool, version = {1.0}}\r\n")))
+        << qPrintable(text);
+    const QString again = dir.filePath(QStringLiteral("again.bib"));
+    ASSERT_TRUE(WriteBibFile(again, entries, TBibEncoding::Utf8, nullptr, pieces));
+    QList<TBibEntry> entriesAgain;
+    QList<TBibPiece> piecesAgain;
+    ASSERT_TRUE(ReadBibFile(again, entriesAgain, nullptr, nullptr, {}, &piecesAgain));
+    EXPECT_EQ(BibFileText(entriesAgain, piecesAgain), text);
+}
+
 TEST(BibWriter, UnwritableFileIsAnError)
 {
     QTemporaryDir dir;

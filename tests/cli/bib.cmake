@@ -20,8 +20,13 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/bib_write_to_file/written.bib)
   tavrel_bib_cli_test(read ARGS bib-read ${_bib_data}/sample.bib STATUS 0 EXPECTED ${_bib_data}/sample.jsonl)
-  # Bytes that are not UTF-8 come out as U+FFFD.
+  # A database that is not UTF-8 is read as Latin-1 and written back in its
+  # own bytes, whatever 8-bit code it was written in.
   tavrel_bib_cli_test(read_latin1 ARGS bib-read ${_bib_data}/latin1.bib STATUS 0 EXPECTED ${_bib_data}/latin1.jsonl)
+  tavrel_bib_cli_test(write_latin1 ARGS bib-write ${_bib_data}/latin1.bib STATUS 0
+    EXPECTED ${_bib_data}/latin1.written.bib)
+  tavrel_bib_cli_test(write_cp1251 ARGS bib-write ${_bib_data}/cp1251.bib STATUS 0
+    EXPECTED ${_bib_data}/cp1251.written.bib)
   tavrel_bib_cli_test(write ARGS bib-write ${_bib_data}/sample.bib STATUS 0 EXPECTED ${_bib_data}/sample.written.bib)
   tavrel_bib_cli_test(write_to_file ARGS bib-write ${_bib_data}/sample.bib -o ${_out}
     STATUS 0 EXPECTED ${_bib_data}/sample.written.bib OUT ${_out})

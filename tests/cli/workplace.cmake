@@ -22,6 +22,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # An empty list scans nothing, so the list given is the one used.
   tavrel_outline_cli_test(commands_option ARGS outline ${_outline_data}/thesis.tex
     --commands ${_outline_data}/empty.txt STATUS 0 EXPECTED ${_outline_data}/empty.txt)
+  # A document that is not UTF-8 is read as Latin-1, as the editor reads it.
+  tavrel_outline_cli_test(latin1 ARGS outline ${_outline_data}/latin1.tex
+    STATUS 0 EXPECTED ${_outline_data}/latin1.outline.jsonl)
   tavrel_outline_cli_test(read_in_pieces BIG ${CMAKE_CURRENT_BINARY_DIR}/outline_big.tex STATUS 0)
   tavrel_outline_cli_test(missing_document ARGS outline ${_outline_data}/missing.tex
     STATUS 2 STDERR "missing.tex")
@@ -37,17 +40,16 @@ cmake_policy(VERSION 3.25)
 if(BIG)
   # A document over 1 MiB, so it is read in more than one piece: a byte
   # order mark first (dropped), then a two-byte character across the end of
-  # the first MiB, then a section whose caption holds an invalid byte.
+  # the first MiB, then a section whose caption holds another one.
   string(ASCII 239 187 191 bom)
-  string(ASCII 255 invalid)
   string(REPEAT "x" 1048570 filler)
-  file(WRITE ${BIG} "${bom}%${filler}\né\\section{a${invalid}b}\n")
+  file(WRITE ${BIG} "${bom}%${filler}\né\\section{aßb}\n")
   set(ARGS outline ${BIG})
   get_filename_component(name ${BIG} NAME)
   # Characters before the section: "%", the filler, the line break, "é".
   math(EXPR position "1 + 1048570 + 1 + 1")
   set(expected_text "{\"kind\":\"root\",\"caption\":\"${name}\",\"level\":-1,\"position\":1,\"parent\":-1,\"path\":\"\"}
-{\"kind\":\"section\",\"caption\":\"a�b\",\"level\":2,\"position\":${position},\"parent\":0,\"path\":\"\"}
+{\"kind\":\"section\",\"caption\":\"aßb\",\"level\":2,\"position\":${position},\"parent\":0,\"path\":\"\"}
 ")
 else()
   string(REPLACE "|" ";" ARGS "${ARGS}")
