@@ -212,6 +212,11 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     const Options &options = host_->options();
 
     const QString extension = document->upperExtension();
+    // Macro modules are VBScript; every other file is TeX. Chosen before the
+    // text comes in, so it is styled only as it is shown.
+    editor->setTeXLooks(teXLooks_);
+    editor->setHighlighting(extension == QLatin1String(".TVM") ? EditorAdapter::Highlighting::VBScript
+                                                               : EditorAdapter::Highlighting::TeX);
     if (!document->isUntitled()) {
         if (extension == QLatin1String(".BIB"))
             editor->setWordWrap(false);
@@ -661,6 +666,14 @@ void DocumentManager::editCommand(const char *id)
         editor->selectAll();
     UpdateModified(child);
     UpdateMenuItems();
+}
+
+void DocumentManager::setTeXLooks(const TextLooks &looks)
+{
+    teXLooks_ = looks;
+    for (TMyForm *window : documents())
+        if (auto *child = qobject_cast<TMDIChild *>(window))
+            child->MainEdit->setTeXLooks(looks);
 }
 
 void DocumentManager::setWordWrap(bool on)

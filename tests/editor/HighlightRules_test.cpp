@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, TeXRules,
         TeXCase { "ordinaryEnvironment", { "\\begin {itemize}" }, { "KKKKKKTBTTTTTTTB" } },
         TeXCase { "controlSymbolOfAMultibyteCharacter", { "\\\xc3\xa4x" }, { "KKKT" } },
         TeXCase { "backslashAtLineEnd", { "a\\" }, { "TK" } }),
-    [](const auto &info) { return std::string(info.param.label); });
+    [](const auto &nameInfo) { return std::string(nameInfo.param.label); });
 
 TEST(TeXKeywords, areTheKnownListWithoutRepeats)
 {
@@ -137,6 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, VBScriptRules,
         VBCase { "unclosedStringEndsWithLine", "s = \"open 'x", "DDYDSSSSSSSS" },
         VBCase { "hexNumber", "If &HFF& Then", "RRDNNNNNDRRRR" },
         VBCase { "quoteInCommentAndCommentInString", "a = \"'\" ' \"", "DDYDSSSDCCC" }),
-    [](const auto &info) { return std::string(info.param.label); });
+    [](const auto &nameInfo) { return std::string(nameInfo.param.label); });
 
 } // namespace
