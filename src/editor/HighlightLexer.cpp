@@ -54,7 +54,9 @@ void HighlightLexer::setLooks(const TextLooks &looks, const QColor &paper, const
 }
 
 // Whole lines from the first unstyled one through the one that holds the
-// end: a line is styled from its start state, never from its middle.
+// end: a line is styled from its start state, never from its middle. The
+// styles go to Scintilla in chunks of lines, so the buffer stays small
+// however much is asked for.
 void HighlightLexer::styleText(int start, int end)
 {
     QsciScintilla *sci = editor();
@@ -71,14 +73,20 @@ void HighlightLexer::styleText(int start, int end)
         QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     if (!text)
         return;
-    styles_.resize(static_cast<size_t>(to - from));
-    unsigned char *styles = styles_.data();
     const bool teX = language_ == Language::TeX;
     int state = firstLine > 0
         ? static_cast<int>(sci->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1L))
         : TeXHighlightRules::startState;
 
+    constexpr size_t chunk = 64 * 1024;
     const std::string_view all(text, static_cast<size_t>(to - from));
+    size_t chunkStart = 0;
+    auto flush = [&](size_t chunkEnd) {
+        sci->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(from + long(chunkStart)));
+        sci->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(chunkEnd - chunkStart),
+            reinterpret_cast<const char *>(styles_.data()));
+        chunkStart = chunkEnd;
+    };
     size_t lineStart = 0;
     for (long line = firstLine; lineStart < all.size(); ++line) {
         size_t lineEnd = all.find('\n', lineStart);
@@ -88,19 +96,23 @@ void HighlightLexer::styleText(int start, int end)
         size_t contentEnd = lineEnd;
         if (contentEnd > lineStart && all[contentEnd - 1] == '\r')
             --contentEnd;
+        if (styles_.size() < next - chunkStart)
+            styles_.resize(std::max(next - chunkStart, chunk));
+        unsigned char *styles = styles_.data() + (lineStart - chunkStart);
         const std::string_view content = all.substr(lineStart, contentEnd - lineStart);
         unsigned char breakStyle = 0;
         if (teX) {
-            state = TeXHighlightRules::styleLine(content, state, styles + lineStart);
+            state = TeXHighlightRules::styleLine(content, state, styles);
             breakStyle = TeXHighlightRules::lineBreakStyle(state);
             sci->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
         } else {
-            VBScriptHighlightRules::styleLine(content, styles + lineStart);
+            VBScriptHighlightRules::styleLine(content, styles);
         }
-        std::fill(styles + contentEnd, styles + next, breakStyle);
+        std::fill(styles + (contentEnd - lineStart), styles + (next - lineStart), breakStyle);
         lineStart = next;
+        if (lineStart - chunkStart >= chunk)
+            flush(lineStart);
     }
-    sci->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(from));
-    sci->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(to - from),
-        reinterpret_cast<const char *>(styles));
+    if (lineStart > chunkStart)
+        flush(lineStart);
 }
