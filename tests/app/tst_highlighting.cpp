@@ -167,6 +167,24 @@ private Q_SLOTS:
         QVERIFY(!SettingsStore().valueExists(Settings::TeXStyleComment.key));
     }
 
+    // On a dark desktop the paper is dark and the styles light; a style the
+    // user never changed follows the desktop.
+    void aDarkDesktopGetsDarkDefaults()
+    {
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        QApplication::setPalette(dark);
+        form_.reset();
+        startForm();
+        TMDIChild *window = open(QStringLiteral("a.tex"), "\\alpha\n");
+        const TextLooks defaults = HighlightLooks::teXDefaults(true);
+        const TextLook shown = window->MainEdit->styleLook(Style::TeXCommand);
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QCOMPARE(shown.foreground, defaults.at(Style::TeXCommand).foreground);
+        QCOMPARE(shown.background, HighlightLooks::paper(true));
+        QVERIFY(shown.background.lightness() < 64);
+    }
+
     // The Word Wrap command shows the active editor's state after the
     // dialog, and keeps its own without a document.
     void wordWrapFollowsTheActiveEditor()
