@@ -700,14 +700,24 @@ void EditorAdapter::setHighlighting(Highlighting kind)
 {
     if (kind == highlighting())
         return;
+    const auto language = kind == Highlighting::TeX ? HighlightLexer::Language::TeX : HighlightLexer::Language::VBScript;
+    if (d_->lexer && kind != Highlighting::None) {
+        // The other rules on the same lexer: attaching one would style the
+        // whole text at once, whereas marking it unstyled lets the visible
+        // part be styled first and the rest as it is shown.
+        d_->lexer->setKind(language);
+        d_->applyLooks();
+        d_->send(QsciScintillaBase::SCI_COLOURISE, 0, 0);
+        sci_->viewport()->update();
+        return;
+    }
     HighlightLexer *old = d_->lexer;
     d_->lexer = nullptr;
     if (kind == Highlighting::None) {
         sci_->setLexer(nullptr);
         sci_->setFont(d_->font);
     } else {
-        d_->lexer = new HighlightLexer(
-            kind == Highlighting::TeX ? HighlightLexer::Language::TeX : HighlightLexer::Language::VBScript, this);
+        d_->lexer = new HighlightLexer(language, this);
         d_->applyLooks();
         sci_->setLexer(d_->lexer);
         // Text far before the visible part is styled in idle time, so a jump

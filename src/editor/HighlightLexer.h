@@ -31,6 +31,8 @@ public:
     explicit HighlightLexer(Language language, QObject *parent = nullptr);
 
     Language kind() const { return language_; }
+    // Switches the rules; the caller restyles and sets the looks.
+    void setKind(Language language) { language_ = language; }
     const char *language() const override;
     QString description(int style) const override;
     void styleText(int start, int end) override;

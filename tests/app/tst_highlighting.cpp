@@ -106,6 +106,23 @@ private Q_SLOTS:
             expected == Highlighting::TeX ? int(Style::Text) : int(VBScriptHighlightRules::ReservedWord));
     }
 
+    void saveAsAMacroModuleTurnsToVBScript()
+    {
+        TMDIChild *window = open(QStringLiteral("a.tex"), "Dim x ' \\alpha\n");
+        EditorAdapter *editor = window->MainEdit;
+        QCOMPARE(editor->styleAt(0), int(Style::Text));
+        saveName_ = path(QStringLiteral("m.tvm"));
+        QVERIFY(docs()->SaveDocumentAs(window));
+        QCOMPARE(editor->highlighting(), Highlighting::VBScript);
+        QCOMPARE(editor->styleAt(0), int(VBScriptHighlightRules::ReservedWord));
+        QCOMPARE(editor->styleAt(8), int(VBScriptHighlightRules::Comment));
+
+        saveName_ = path(QStringLiteral("b.tex"));
+        QVERIFY(docs()->SaveDocumentAs(window));
+        QCOMPARE(editor->highlighting(), Highlighting::TeX);
+        QCOMPARE(editor->styleAt(8), int(Style::TeXCommand));
+    }
+
     void aNewDocumentIsTeX()
     {
         docs()->NewDocument();
