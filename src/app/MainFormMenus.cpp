@@ -150,6 +150,7 @@ void TMainForm::createMenus()
     commands_->bind(ViewErrors, this, [this] { errorList_->mnuViewErrorsExecute(); });
     // The way back for a pane closed with its "x".
     commands_->bind(ViewOutput, this, [this](bool on) { on ? showOutputPane() : hideOutputPane(); });
+    commands_->bind(ViewEditorOptions, this, &TMainForm::mnuViewEditorOptionsExecute);
 
     bindProjectCommands();
 

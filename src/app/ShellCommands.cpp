@@ -70,6 +70,8 @@ const CommandSpec commandTable[] = {
     { ViewOutput, QT_TRANSLATE_NOOP("Commands", "&Output Pane"),
         QT_TRANSLATE_NOOP("Commands", "Show or hide the pane with the programs' output, the log and the error list."),
         {}, always, Spec::Checkable },
+    { ViewEditorOptions, QT_TRANSLATE_NOOP("Commands", "&Editor Options"),
+        QT_TRANSLATE_NOOP("Commands", "Change the colours and font styles of the TeX highlighting."), {}, always },
 
     { ProjectSave, QT_TRANSLATE_NOOP("Commands", "Sa&ve Project"),
         QT_TRANSLATE_NOOP("Commands", "Save the project."), {}, selectionInProject },
@@ -114,7 +116,9 @@ const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, 
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
     EditSelectAll, MenuSeparator, EditWordWrap };
 const char *const viewItems[]
-    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput };
+    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
+          MenuSeparator, MenuViewOptions };
+const char *const viewOptionsItems[] = { ViewEditorOptions };
 const char *const projectItems[]
     = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };
@@ -132,6 +136,9 @@ const MenuSpec menuTable[] = {
     { MenuWindow, QT_TRANSLATE_NOOP("Commands", "&Window"), windowItems },
     { MenuHelp, QT_TRANSLATE_NOOP("Commands", "&Help"), helpItems },
     { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {}, recentFilesPresent },
+    // "Options" as the tips name it; "&Errors" and "&Output Pane" hold its
+    // other letters.
+    { MenuViewOptions, QT_TRANSLATE_NOOP("Commands", "O&ptions"), viewOptionsItems },
 };
 
 template <typename Entry>

@@ -24,6 +24,7 @@
 #include "editor/EditorAdapter.h"
 #include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
+#include "editor/TextLooks.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceChannel.h"
 #include "workplace/Workplace.h"
@@ -131,6 +132,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     PrepareUserDir(ProgramDir, UserDir);
     recovery_ = new RecoveryKeeper(recoveryFolder(), this);
     documents_->setRecovery(recovery_);
+    documents_->setTeXLooks(HighlightLooks::readTeX(store.readAll(), HighlightLooks::darkDesktop()));
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
 
     // No last folder yet: the file dialogs start at home, not among the

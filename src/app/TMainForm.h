@@ -169,6 +169,7 @@ private:
     // Shell commands.
     void mnuFileExitExecute();
     void mnuHelpAboutExecute();
+    void mnuViewEditorOptionsExecute();
     void mnuHelpDocExecute();
     HelpWindow *helpWindow();
     void mnuHelpLatexExecute();

@@ -26,6 +26,7 @@ inline constexpr char ViewBuildStructure[] = "mnuViewBuildStructure";
 inline constexpr char ViewLog[] = "mnuViewLog";
 inline constexpr char ViewErrors[] = "mnuViewErrors";
 inline constexpr char ViewOutput[] = "mnuViewOutput";
+inline constexpr char ViewEditorOptions[] = "mnuViewEditorOptions";
 
 inline constexpr char ProjectAdd[] = "mnuProjectAdd";
 inline constexpr char ProjectRemove[] = "mnuProjectRemove";
@@ -52,6 +53,7 @@ inline constexpr char MenuFile[] = "mnuFile";
 inline constexpr char MenuReopen[] = "mnuFileReopen";
 inline constexpr char MenuEdit[] = "mnuEdit";
 inline constexpr char MenuView[] = "mnuView";
+inline constexpr char MenuViewOptions[] = "mnuViewOptionsMenu";
 inline constexpr char MenuProject[] = "mnuProject";
 inline constexpr char MenuTeX[] = "mnuTeX";
 inline constexpr char MenuMakro[] = "mnuMakro";

@@ -49,6 +49,18 @@ inline const Setting<int> AutoSaveInterval { "AutoSaveInterval", 5 }; // minutes
 inline const Setting<bool> Backups { "Backups", true };
 inline const Setting<bool> Reopen { "Reopen", true };
 
+// The looks of the TeX highlighting styles the user changed, one value per
+// style: "#rrggbb,#rrggbb,bold,italic,underline" (foreground, background or
+// empty for the paper, font styles); empty: the style's default look.
+inline const Setting<QString> TeXStyleText { "TeXStyleText", QString() };
+inline const Setting<QString> TeXStyleComment { "TeXStyleComment", QString() };
+inline const Setting<QString> TeXStyleTeXCommand { "TeXStyleTeXCommand", QString() };
+inline const Setting<QString> TeXStyleUserCommand { "TeXStyleUserCommand", QString() };
+inline const Setting<QString> TeXStyleBrace { "TeXStyleBrace", QString() };
+inline const Setting<QString> TeXStyleBracket { "TeXStyleBracket", QString() };
+inline const Setting<QString> TeXStyleParanthesis { "TeXStyleParanthesis", QString() };
+inline const Setting<QString> TeXStyleMath { "TeXStyleMath", QString() };
+
 // The TeX program list: entry i is TeXProgsName<i> with its other values
 // of the same number; the list ends at the first empty name.
 inline const ListSetting TeXProgsName { "TeXProgsName" };

@@ -188,6 +188,13 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
     return result;
 }
 
+// Macro modules are VBScript; every other file is TeX.
+static EditorAdapter::Highlighting highlightingOf(const QString &upperExtension)
+{
+    return upperExtension == QLatin1String(".TVM") ? EditorAdapter::Highlighting::VBScript
+                                                   : EditorAdapter::Highlighting::TeX;
+}
+
 TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode *node)
 {
     auto *window = new TMDIChild(host_->documentArea(), path, node);
@@ -218,6 +225,9 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     const Options &options = host_->options();
 
     const QString extension = document->upperExtension();
+    // Chosen before the text comes in, so it is styled only as it is shown.
+    editor->setTeXLooks(teXLooks_);
+    editor->setHighlighting(highlightingOf(extension));
     if (!document->isUntitled()) {
         if (extension == QLatin1String(".BIB"))
             editor->setWordWrap(false);
@@ -250,8 +260,11 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     });
     connect(document, &Document::modifiedChanged, this, [this, window] { UpdateModified(window); });
     connect(document, &Document::pathChanged, this, [this, window](const QString &name) {
-        if (!name.isEmpty())
-            SetDocumentTabText(window, name);
+        if (name.isEmpty())
+            return;
+        SetDocumentTabText(window, name);
+        // Saved as a macro module, or from one as something else.
+        window->MainEdit->setHighlighting(highlightingOf(Document::upperExtensionOf(name)));
     });
     connect(document, &Document::autoSaveDue, this, [this, window] { autoSaveTimerTimer(window); });
     connect(window, &QMdiSubWindow::windowStateChanged, this, &DocumentManager::activeDocumentChanged);
@@ -667,6 +680,14 @@ void DocumentManager::editCommand(const char *id)
         editor->selectAll();
     UpdateModified(child);
     UpdateMenuItems();
+}
+
+void DocumentManager::setTeXLooks(const TextLooks &looks)
+{
+    teXLooks_ = looks;
+    for (TMyForm *window : documents())
+        if (auto *child = qobject_cast<TMDIChild *>(window))
+            child->MainEdit->setTeXLooks(looks);
 }
 
 void DocumentManager::setWordWrap(bool on)

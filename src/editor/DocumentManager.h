@@ -2,6 +2,7 @@
 
 #include "base/CloseOutcome.h"
 #include "base/CommandContext.h"
+#include "editor/TextLooks.h"
 
 #include <QList>
 #include <QObject>
@@ -91,6 +92,10 @@ public:
     void SaveallClick();
     void editCommand(const char *id);
     void setWordWrap(bool on);
+    // The looks of the TeX highlighting styles: every open text window and
+    // every new one shows them.
+    void setTeXLooks(const TextLooks &looks);
+    const TextLooks &teXLooks() const { return teXLooks_; }
 
     // Closes the window the normal way (which may ask "Save %s ?") and
     // tells how that ended.
@@ -159,4 +164,5 @@ private:
         WorkplaceNode *node;
     };
     QList<PendingRemoval> pendingRemovals_;
+    TextLooks teXLooks_ = HighlightLooks::teXDefaults(HighlightLooks::darkDesktop());
 };

@@ -1,6 +1,7 @@
 #include "editor/EditorAdapter.h"
 
 #include "editor/EditorText.h"
+#include "editor/HighlightLexer.h"
 
 // The QScintilla headers use the plain keywords "signals" and "slots",
 // which the project switches off (QT_NO_KEYWORDS).
@@ -129,6 +130,9 @@ struct EditorAdapter::Private {
     bool reportedInsert = true;
     bool rowColoured = false;
     int gutterDigits = 0;
+    QFont font;
+    HighlightLexer *lexer = nullptr;
+    TextLooks teXLooks = HighlightLooks::teXDefaults(HighlightLooks::darkDesktop());
 
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
     {
@@ -208,6 +212,22 @@ struct EditorAdapter::Private {
 
     bool modified() const { return forcedModified || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }
 
+    void applyLooks()
+    {
+        if (!lexer)
+            return;
+        const bool dark = HighlightLooks::darkDesktop();
+        const TextLooks looks
+            = lexer->kind() == HighlightLexer::Language::TeX ? teXLooks : HighlightLooks::vbScriptDefaults(dark);
+        lexer->setLooks(looks, HighlightLooks::paper(dark), font);
+        if (!looks.isEmpty())
+            sci->setCaretForegroundColor(looks.first().foreground);
+        if (dark) { // the margins' default grey would glare beside dark paper
+            sci->setMarginsBackgroundColor(QColor(0x2b, 0x2b, 0x2b));
+            sci->setMarginsForegroundColor(QColor(0x9a, 0x9a, 0x9a));
+        }
+    }
+
     void scheduleReport(EditorAdapter *owner)
     {
         if (reportQueued)
@@ -257,9 +277,9 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     sci_->SendScintilla(QsciScintillaBase::SCI_SETWORDCHARS, uintptr_t(0),
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
 
-    const QFont font = editorFont();
-    sci_->setFont(font);
-    sci_->setMarginsFont(font);
+    d_->font = editorFont();
+    sci_->setFont(d_->font);
+    sci_->setMarginsFont(d_->font);
     sci_->setTabWidth(4);
     sci_->setEdgeMode(QsciScintilla::EdgeLine);
     sci_->setEdgeColumn(80);
@@ -672,6 +692,76 @@ QString EditorAdapter::tokenAt(int position) const
     const long lineNo = d_->lineOfByte(d_->toByte(position));
     const QString text = QString::fromUtf8(d_->range(d_->lineStartByte(lineNo), d_->lineEndByte(lineNo)));
     return EditorText::tokenAt(text, position - d_->lineStartUnits(lineNo));
+}
+
+// --- Highlighting
+
+void EditorAdapter::setHighlighting(Highlighting kind)
+{
+    if (kind == highlighting())
+        return;
+    const auto language = kind == Highlighting::TeX ? HighlightLexer::Language::TeX : HighlightLexer::Language::VBScript;
+    if (d_->lexer && kind != Highlighting::None) {
+        // The other rules on the same lexer: attaching one would style the
+        // whole text at once, whereas marking it unstyled lets the visible
+        // part be styled first and the rest as it is shown.
+        d_->lexer->setKind(language);
+        d_->applyLooks();
+        d_->send(QsciScintillaBase::SCI_COLOURISE, 0, 0);
+        sci_->viewport()->update();
+        return;
+    }
+    HighlightLexer *old = d_->lexer;
+    d_->lexer = nullptr;
+    if (kind == Highlighting::None) {
+        sci_->setLexer(nullptr);
+        sci_->setFont(d_->font);
+    } else {
+        d_->lexer = new HighlightLexer(language, this);
+        d_->applyLooks();
+        sci_->setLexer(d_->lexer);
+        // Text far before the visible part is styled in idle time, so a jump
+        // to the end of a long document does not wait for all of it.
+        d_->send(QsciScintillaBase::SCI_SETIDLESTYLING, QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+    }
+    delete old;
+}
+
+EditorAdapter::Highlighting EditorAdapter::highlighting() const
+{
+    if (!d_->lexer)
+        return Highlighting::None;
+    return d_->lexer->kind() == HighlightLexer::Language::TeX ? Highlighting::TeX : Highlighting::VBScript;
+}
+
+void EditorAdapter::setTeXLooks(const TextLooks &looks)
+{
+    d_->teXLooks = looks;
+    if (highlighting() == Highlighting::TeX)
+        d_->applyLooks();
+}
+
+int EditorAdapter::styleAt(int position) const
+{
+    const long byte = d_->toByte(position);
+    const long styled = d_->send(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (d_->lexer && styled <= byte)
+        d_->send(QsciScintillaBase::SCI_COLOURISE, styled, byte + 1);
+    return static_cast<int>(d_->send(QsciScintillaBase::SCI_GETSTYLEAT, byte));
+}
+
+TextLook EditorAdapter::styleLook(int style) const
+{
+    // Scintilla keeps colours as 0xBBGGRR.
+    auto colour = [](long bgr) { return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff)); };
+    TextLook look;
+    look.foreground = colour(d_->send(QsciScintillaBase::SCI_STYLEGETFORE, style));
+    look.background = colour(d_->send(QsciScintillaBase::SCI_STYLEGETBACK, style));
+    // QScintilla hands Qt's font weight over negated.
+    look.bold = qAbs(d_->send(QsciScintillaBase::SCI_STYLEGETWEIGHT, style)) >= QFont::DemiBold;
+    look.italic = d_->send(QsciScintillaBase::SCI_STYLEGETITALIC, style) != 0;
+    look.underline = d_->send(QsciScintillaBase::SCI_STYLEGETUNDERLINE, style) != 0;
+    return look;
 }
 
 // --- Row colours

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QString>
 
+#include "editor/TextLooks.h"
+
 class QsciScintilla;
 
 // The editor control of a document window. It wraps QScintilla and is the
@@ -89,6 +91,25 @@ public:
     // --- The TeX command token at a position: "\" and the letters of the
     // command, or the word there; empty when there is neither.
     QString tokenAt(int position) const;
+
+    // --- Highlighting by the TeX or the VBScript rules. Best set before the
+    // text is loaded: a change restyles the whole text at once.
+    enum class Highlighting {
+        None,
+        TeX,
+        VBScript
+    };
+    void setHighlighting(Highlighting kind);
+    Highlighting highlighting() const;
+    // The looks of the TeX styles (in TeXHighlightRules' order), shown at
+    // once while TeX highlighting is on and kept for when it comes on.
+    void setTeXLooks(const TextLooks &looks);
+    // The style of the highlighting run at a position (0 without
+    // highlighting); the text up to it is styled first if need be.
+    int styleAt(int position) const;
+    // A style's look as the control draws it (the background is the
+    // paper's where the style has none of its own).
+    TextLook styleLook(int style) const;
 
     // --- A foreground/background pair for whole rows (error highlight).
     void setRowColours(int row, const QColor &foreground, const QColor &background);
