@@ -747,7 +747,7 @@ int EditorAdapter::styleAt(int position) const
     const long styled = d_->send(QsciScintillaBase::SCI_GETENDSTYLED);
     if (d_->lexer && styled <= byte)
         d_->send(QsciScintillaBase::SCI_COLOURISE, styled, byte + 1);
-    return static_cast<int>(d_->send(QsciScintillaBase::SCI_GETSTYLEAT, byte));
+    return HighlightLexer::shownStyle(static_cast<int>(d_->send(QsciScintillaBase::SCI_GETSTYLEAT, byte)));
 }
 
 TextLook EditorAdapter::styleLook(int style) const

@@ -27,6 +27,8 @@ int HighlightLexer::styleCount() const
 
 QString HighlightLexer::description(int style) const
 {
+    if (style == TextTwin && language_ == Language::TeX)
+        style = TeXHighlightRules::Text;
     if (style < 0 || style >= styleCount())
         return {};
     return QString::fromLatin1(language_ == Language::TeX ? TeXHighlightRules::styleNames[style]
@@ -47,11 +49,36 @@ void HighlightLexer::setLooks(const TextLooks &looks, const QColor &paper, const
         styled.setBold(look.bold);
         styled.setItalic(look.italic);
         styled.setUnderline(look.underline);
-        setColor(look.foreground, style);
-        setPaper(look.background.isValid() ? look.background : paper, style);
-        setFont(styled, style);
+        for (const int number : { style, style == TeXHighlightRules::Text ? int(TextTwin) : -1 }) {
+            if (number < 0)
+                continue;
+            setColor(look.foreground, number);
+            setPaper(look.background.isValid() ? look.background : paper, number);
+            setFont(styled, number);
+        }
     }
 }
+
+namespace {
+
+// Plain text alternates between "Text" and its twin at every blank, so
+// each word with the blank before it is a run of its own.
+void alternateWords(std::string_view line, unsigned char *styles)
+{
+    bool twin = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (styles[i] != TeXHighlightRules::Text) {
+            twin = false;
+            continue;
+        }
+        if (line[i] == ' ' && i > 0 && line[i - 1] != ' ')
+            twin = !twin;
+        if (twin)
+            styles[i] = HighlightLexer::TextTwin;
+    }
+}
+
+} // namespace
 
 // Whole lines from the first unstyled one through the one that holds the
 // end: a line is styled from its start state, never from its middle. The
@@ -103,6 +130,7 @@ void HighlightLexer::styleText(int start, int end)
         unsigned char breakStyle = 0;
         if (teX) {
             state = TeXHighlightRules::styleLine(content, state, styles);
+            alternateWords(content, styles);
             breakStyle = TeXHighlightRules::lineBreakStyle(state);
             sci->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line), long(state));
         } else {

@@ -30,6 +30,16 @@ public:
 
     explicit HighlightLexer(Language language, QObject *parent = nullptr);
 
+    // A second style that looks like "Text": plain text alternates between
+    // the two from word to word. Scintilla measures a line in runs of one
+    // style and keeps the widths of short runs only, so a line of prose in
+    // one style is measured letter by letter every time it is laid out (for
+    // word wrap, seconds on a long document); words are measured once and
+    // taken from the cache after that.
+    static constexpr int TextTwin = 32 + 8; // above Scintilla's predefined styles
+    // The style a user sees for a style number.
+    static int shownStyle(int style) { return style == TextTwin ? 0 : style; }
+
     Language kind() const { return language_; }
     // Switches the rules; the caller restyles and sets the looks.
     void setKind(Language language) { language_ = language; }

@@ -7,6 +7,7 @@
 #include "base/SettingsStore.h"
 #include "editor/EditorAdapter.h"
 #include "editor/EditorOptionsDialog.h"
+#include "editor/HighlightLexer.h"
 #include "editor/TMDIChild.h"
 #include "editor/TeXHighlightRules.h"
 #include "editor/TextLooks.h"
@@ -172,6 +173,22 @@ private Q_SLOTS:
         startForm();
         QCOMPARE(docs()->teXLooks().at(Style::Comment), look);
         QVERIFY(showsLook(open(QStringLiteral("a.tex"), "% x\n")->MainEdit, Style::Comment, look));
+    }
+
+    // Plain text is laid out word by word in two styles that look the same
+    // (it keeps word wrap fast); a change of "Text" reaches both, and every
+    // word reads as "Text".
+    void everyWordOfPlainTextIsText()
+    {
+        TMDIChild *window = open(QStringLiteral("a.tex"), "one two  three \\x four\n");
+        EditorAdapter *editor = window->MainEdit;
+        for (const int position : { 0, 4, 9, 18 })
+            QCOMPARE(editor->styleAt(position), int(Style::Text));
+        QCOMPARE(editor->styleAt(15), int(Style::UserCommand));
+        const TextLook look = changedLook();
+        runEditorOptions(Style::Text, look, true);
+        QVERIFY(showsLook(editor, Style::Text, look));
+        QVERIFY(showsLook(editor, HighlightLexer::TextTwin, look));
     }
 
     void cancelKeepsTheLooks()
