@@ -289,6 +289,10 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     // Word wrap is laid out in idle time; a page-sized layout cache keeps it
     // cheap on very long documents.
     d_->send(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+    // The widths of words are kept (the lexer makes every word a run of its
+    // own); a writer's vocabulary runs to thousands of words, more than the
+    // 1,024 Scintilla keeps by default.
+    d_->send(QsciScintillaBase::SCI_SETPOSITIONCACHE, 16384);
 
     // Margins: line numbers, then the bookmark digits; no other marker is
     // drawn in a margin, so the row-colour marker paints the text background.
