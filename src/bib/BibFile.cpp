@@ -242,9 +242,10 @@ void AppendEntryText(QString &text, int type, const TBibEntryRecord &record)
             text += u' ';
             text += name;
             text += QStringLiteral(" = ");
-            text += QLatin1Char(value.Delimiter);
+            const char delimiter = SafeDelimiter(value.Delimiter, value.Text);
+            text += QLatin1Char(delimiter);
             text += value.Text;
-            text += QLatin1Char(ClosingDelimiter(value.Delimiter));
+            text += QLatin1Char(ClosingDelimiter(delimiter));
             written = true;
         } else if (record.FieldCount >= 2) {
             text += value.Text;

@@ -54,21 +54,17 @@ char16_t asciiUpper(char16_t c)
 }
 
 // Whether value would end a double-quoted field early: a double quote
-// outside braces (for BibTeX) or outside all brackets (for our reader).
+// outside braces, for BibTeX and for our reader alike.
 bool hasBareQuote(QStringView value)
 {
     int braces = 0;
-    int brackets = 0;
     for (QChar c : value) {
-        if (c == u'{' || c == u'(') {
-            braces += c == u'{';
-            ++brackets;
-        } else if (c == u'}' || c == u')') {
-            braces -= c == u'}';
-            --brackets;
-        } else if (c == u'"' && (braces <= 0 || brackets <= 0)) {
+        if (c == u'{')
+            ++braces;
+        else if (c == u'}')
+            --braces;
+        else if (c == u'"' && braces <= 0)
             return true;
-        }
     }
     return false;
 }
@@ -129,11 +125,16 @@ QString ExtraFieldLine(QStringView name, char delimiter, QStringView value)
         line += value;
         return line;
     }
-    const bool quoted = !hasBareQuote(value);
-    line += QLatin1Char(quoted ? '"' : delimiter);
+    const char written = SafeDelimiter('"', value);
+    line += QLatin1Char(written);
     line += value;
-    line += QLatin1Char(quoted ? '"' : ClosingDelimiter(delimiter));
+    line += QLatin1Char(ClosingDelimiter(written));
     return line;
+}
+
+char SafeDelimiter(char delimiter, QStringView value)
+{
+    return delimiter == '"' && hasBareQuote(value) ? '{' : delimiter;
 }
 
 void SetField(TBibEntryRecord &record, QStringView name, char delimiter, const QString &value)

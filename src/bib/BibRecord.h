@@ -67,10 +67,15 @@ TBibEntryRecord NewEntryRecord(QStringView typeName);
 void SetField(TBibEntryRecord &record, QStringView name, char delimiter, const QString &value);
 
 // The ExtraFields line for a field: the value in double quotes, unless
-// quotes would not read back as the same value (a bare word, a
-// concatenation, a double quote outside braces); then it keeps its own
-// delimiters.
+// quotes would not read back as the same value: a bare word or a
+// concatenation stays as it is, a value with a double quote outside braces
+// goes in braces.
 QString ExtraFieldLine(QStringView name, char delimiter, QStringView value);
+
+// The delimiter a value is written with: braces instead of double quotes
+// when a double quote outside braces (typed into a form) would end the
+// value early and break the file.
+char SafeDelimiter(char delimiter, QStringView value);
 
 // Index of the first pair called name (ignoring case), or -1.
 int FieldIndexOf(const TBibEntryRecord &record, QStringView name);

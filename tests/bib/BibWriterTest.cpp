@@ -151,6 +151,27 @@ TEST(BibWriter, WhatTheFormsCannotHoldIsKeptVerbatim)
     EXPECT_EQ(BibFileText(entriesAgain, piecesAgain), text);
 }
 
+// A value typed into a form keeps the template's double quote; one with a
+// double quote of its own outside braces would end early and break the
+// file, so it goes in braces, in a slot and among the additional fields.
+TEST(BibWriter, AValueWithADoubleQuoteIsWrittenInBraces)
+{
+    TBibEntry entry;
+    entry.Type = BibTypeIndex(u"MISC");
+    entry.Record = NewEntryRecord(u"MISC");
+    SetField(entry.Record, u"cite key", '"', QStringLiteral("k"));
+    SetField(entry.Record, u"title", '"', QStringLiteral("He said \"hi\" {\"}"));
+    SetField(entry.Record, u"abstract", '"', QStringLiteral("A \"quoted\" word"));
+    const QString text = BibFileText({ entry });
+    EXPECT_TRUE(text.contains(QStringLiteral("title = {He said \"hi\" {\"}}"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("abstract = {A \"quoted\" word}"))) << qPrintable(text);
+    const QList<TBibEntry> back = readBytes(text.toUtf8());
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back.first().Record.Fields[2 * FieldIndexOf(back.first().Record, u"title") + 1].Text,
+        QStringLiteral("He said \"hi\" {\"}"));
+    EXPECT_EQ(back.first().Record.ExtraFields, QStringList { QStringLiteral("abstract = {A \"quoted\" word}") });
+}
+
 TEST(BibWriter, UnwritableFileIsAnError)
 {
     QTemporaryDir dir;
