@@ -501,6 +501,16 @@ void EditorAdapter::replaceSelection(const QString &text)
     sci_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, withLfOnly(text).toUtf8().constData());
 }
 
+void EditorAdapter::replaceRange(int start, int length, const QString &text)
+{
+    const long from = d_->toByte(start);
+    const long to = d_->toByte(static_cast<long>(start) + length);
+    const QByteArray bytes = withLfOnly(text).toUtf8();
+    d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+    sci_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
+        bytes.constData());
+}
+
 void EditorAdapter::selectAll()
 {
     d_->send(QsciScintillaBase::SCI_SELECTALL);

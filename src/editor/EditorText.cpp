@@ -198,4 +198,26 @@ Match findIgnoringCase(const char *utf8, qsizetype size, const QString &what, qs
     return {};
 }
 
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end)
+{
+    if (start < 0 || end > text.size() || start >= end)
+        return false;
+    // The code points on both sides of each edge; surrogate pairs count as one.
+    const auto at = [&](qsizetype i) -> char32_t {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        return c.unicode();
+    };
+    const auto before = [&](qsizetype i) -> char32_t {
+        const QChar c = text.at(i - 1);
+        if (c.isLowSurrogate() && i >= 2 && text.at(i - 2).isHighSurrogate())
+            return QChar::surrogateToUcs4(text.at(i - 2), c);
+        return c.unicode();
+    };
+    if (start > 0 && classOf(before(start)) == classOf(at(start)))
+        return false;
+    return end == text.size() || classOf(before(end)) != classOf(at(end));
+}
+
 } // namespace EditorText

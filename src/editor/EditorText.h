@@ -32,4 +32,8 @@ Match findIgnoringCase(const char *utf8, qsizetype size, const QString &what, qs
 // Whether the editor control's own ASCII-only folding would miss matches.
 bool needsUnicodeFolding(const QString &what);
 
+// Whether text[start, end) is a whole word by the rule of the searches
+// above: it neither starts nor ends inside a run of characters of one class.
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end);
+
 } // namespace EditorText
