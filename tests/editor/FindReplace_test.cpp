@@ -105,9 +105,9 @@ TEST_P(FindCaseTest, GivesTheSelectionTextAndQuestions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FindCaseTest, testing::ValuesIn(FindCases::cases),
-    [](const testing::TestParamInfo<FindCases::Case> &info) {
+    [](const testing::TestParamInfo<FindCases::Case> &row) {
         std::string name;
-        for (const char *p = info.param.name; *p; ++p)
+        for (const char *p = row.param.name; *p; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
