@@ -91,10 +91,6 @@ TReplaceDlg::TReplaceDlg(QWidget *parent)
     radioSelectedText = namedButton<QRadioButton>(QStringLiteral("radioSelectedText"), tr("Selected text"), this);
     radioCursor = namedButton<QRadioButton>(QStringLiteral("radioCursor"), tr("From cursor"), this);
     radioEntireScope = namedButton<QRadioButton>(QStringLiteral("radioEntireScope"), tr("Entire scope"), this);
-    radioForward->setChecked(true);
-    radioGlobal->setChecked(true);
-    radioCursor->setChecked(true);
-
     optionGroups_ = {
         group(QStringLiteral("GroupOptions"), tr("Options"), { CheckCase, CheckWords, CheckRegex }, this),
         group(QStringLiteral("GroupDirection"), tr("Direction"), { radioForward, radioBackward }, this),
@@ -104,6 +100,11 @@ TReplaceDlg::TReplaceDlg(QWidget *parent)
     auto *groups = new QGridLayout;
     for (int i = 0; i < optionGroups_.size(); ++i)
         groups->addWidget(optionGroups_.at(i), i / 2, i % 2);
+    // Only now: radio buttons exclude the others of their parent, which
+    // was the dialog for all six until the groups took them.
+    radioForward->setChecked(true);
+    radioGlobal->setChecked(true);
+    radioCursor->setChecked(true);
 
     Button1 = namedButton<QPushButton>(QStringLiteral("Button1"), tr("&Search"), this);
     Button2 = namedButton<QPushButton>(QStringLiteral("Button2"), tr("&Replace"), this);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <memory>
@@ -91,6 +92,23 @@ private Q_SLOTS:
         dialog.setFindText(QString()); // opened with nothing selected
         QCOMPARE(dialog.findText(), QString());
         QCOMPARE(find->count(), 2);
+    }
+
+    // Each group's choice stands apart from the others'.
+    void optionGroupsChooseIndependently()
+    {
+        TReplaceDlg dialog;
+        FindOptions options = dialog.options();
+        QVERIFY(!options.backward);
+        for (const char *name : { "radioForward", "radioGlobal", "radioCursor" })
+            QVERIFY2(dialog.findChild<QRadioButton *>(QLatin1String(name))->isChecked(), name);
+        dialog.findChild<QRadioButton *>(QStringLiteral("radioBackward"))->click();
+        dialog.findChild<QRadioButton *>(QStringLiteral("radioSelectedText"))->click();
+        options = dialog.options();
+        QVERIFY(options.backward);
+        QCOMPARE(options.scope, FindOptions::Scope::SelectedText);
+        QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("radioCursor"))->isChecked());
+        QCOMPARE(options.origin, FindOptions::Origin::FromCursor);
     }
 
     void dotsButtonFoldsTheOptions()
