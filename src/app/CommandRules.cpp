@@ -85,6 +85,11 @@ bool texProgramsPresent(const CommandContext &c)
     return c.texPrograms;
 }
 
+bool canFindAgain(const CommandContext &c)
+{
+    return c.document.isText() && c.findText;
+}
+
 } // namespace CommandRules
 
 bool isCommandEnabled(EnabledRule rule, const CommandContext &context)

@@ -31,6 +31,8 @@ bool selectionInProject(const CommandContext &);
 bool selectionInProjectFile(const CommandContext &);
 bool recentFilesPresent(const CommandContext &);
 bool texProgramsPresent(const CommandContext &);
+// Find again repeats the find dialog's search in a text window.
+bool canFindAgain(const CommandContext &);
 
 } // namespace CommandRules
 

@@ -43,6 +43,7 @@ void DocumentStatus::follow(Document *document)
 
 void DocumentStatus::showRow(int row)
 {
+    row_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // the search's percentage is right-aligned
     row_->setText(tr(" Row: %1").arg(row));
 }
 

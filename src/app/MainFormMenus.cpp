@@ -1,6 +1,7 @@
 // The main window's menus and the shell's own commands.
 #include "app/CommandRegistry.h"
 #include "app/ErrorListController.h"
+#include "app/FindController.h"
 #include "app/HelpWindow.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
@@ -140,6 +141,15 @@ void TMainForm::createMenus()
     for (const char *id : { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll })
         commands_->bind(id, this, [this, id] { documents_->editCommand(id); });
     commands_->bind(EditWordWrap, documents_, &DocumentManager::setWordWrap);
+
+    // The position is shown once the caret's own report (the row) is in.
+    find_ = new FindController(documents_, this,
+        [this] { QMetaObject::invokeMethod(this, &TMainForm::updateStatus, Qt::QueuedConnection); });
+    commands_->bind(EditFind, find_, &FindController::Find1Click);
+    commands_->bind(EditFindAgain, find_, &FindController::Findagain1Click);
+    connect(find_, &FindController::findTextPresent, this, [this](bool present) {
+        commands_->updateContext([present](CommandContext &context) { context.findText = present; });
+    });
 
     action(ShowStructure)->setChecked(true);
     commands_->bind(ShowStructure, this, [this](bool on) { workplacePane_->setShown(on); });

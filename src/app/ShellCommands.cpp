@@ -45,9 +45,13 @@ const CommandSpec commandTable[] = {
     { EditPaste, QT_TRANSLATE_NOOP("Commands", "&Paste"),
         QT_TRANSLATE_NOOP("Commands", "Pastes the clipboard's text."), Qt::CTRL | Qt::Key_V, canPaste,
         Spec::EditorKeys },
-    { EditSelectAll, QT_TRANSLATE_NOOP("Commands", "Select &All"),
+    { EditSelectAll, QT_TRANSLATE_NOOP("Commands", "Select A&ll"),
         QT_TRANSLATE_NOOP("Commands", "Selects the whole text."), Qt::CTRL | Qt::Key_A, textOrBibDocument,
         Spec::EditorKeys },
+    { EditFind, QT_TRANSLATE_NOOP("Commands", "&Find..."),
+        QT_TRANSLATE_NOOP("Commands", "Finds and replaces text."), Qt::CTRL | Qt::Key_F, anyDocument },
+    { EditFindAgain, QT_TRANSLATE_NOOP("Commands", "Find &Again"),
+        QT_TRANSLATE_NOOP("Commands", "Repeats the last search."), Qt::Key_F3, canFindAgain },
     { EditWordWrap, QT_TRANSLATE_NOOP("Commands", "&Word Wrap"),
         QT_TRANSLATE_NOOP("Commands", "Wraps long lines at the window's edge."), {}, textDocument,
         Spec::Checkable },
@@ -114,7 +118,7 @@ const CommandSpec commandTable[] = {
 const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, FileSave, FileSaveAs,
     FileSaveAll, MenuSeparator, FileClose, FileCloseAll, MenuSeparator, FileExit };
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
-    EditSelectAll, MenuSeparator, EditWordWrap };
+    EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditWordWrap };
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
           MenuSeparator, MenuViewOptions };

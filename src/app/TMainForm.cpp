@@ -3,6 +3,7 @@
 #include "app/CommandRegistry.h"
 #include "app/DocumentStatus.h"
 #include "app/ErrorReport.h"
+#include "app/FindController.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/OutputPane.h"
 #include "app/StallWatch.h"
@@ -241,6 +242,15 @@ void TMainForm::ShowStatusText(const QString &text)
     if (!text.isEmpty())
         statusTextTimer_->start();
     panels_[2]->update();
+}
+
+void TMainForm::updateStatus()
+{
+    if (const std::optional<qint64> percent = find_->engine().percent()) {
+        panels_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panels_[0]->setText(QString::number(*percent) + QStringLiteral("%  "));
+    }
+    statusBar()->repaint();
 }
 
 bool TMainForm::event(QEvent *event)

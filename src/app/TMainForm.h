@@ -11,6 +11,7 @@
 
 class CommandRegistry;
 class DocumentManager;
+class FindController;
 class HelpWindow;
 class RecoveryKeeper;
 class InstanceServer;
@@ -81,6 +82,9 @@ public:
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
     CommandRegistry *commands() const { return commands_; }
+    FindController *findController() const { return find_; }
+    // Status panel 0 shows how far the search has come through the text.
+    void updateStatus();
     // The boxes of the start, shown one after the other from the first
     // activation on; the tip of the day comes last.
     StartNotices *startNotices() const { return startNotices_; }
@@ -204,6 +208,7 @@ private:
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
     CommandRegistry *commands_ = nullptr;
+    FindController *find_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     QMenu *PopupMenu2 = nullptr;

@@ -20,6 +20,8 @@ inline constexpr char EditCopy[] = "mnuEditCopy";
 inline constexpr char EditPaste[] = "mnuEditPaste";
 inline constexpr char EditSelectAll[] = "mnuEditSelectAll";
 inline constexpr char EditWordWrap[] = "mnuEditWordWrap";
+inline constexpr char EditFind[] = "mnuEditFind";
+inline constexpr char EditFindAgain[] = "mnuEditFindAgain";
 
 inline constexpr char ShowStructure[] = "mnuShowStructure";
 inline constexpr char ViewBuildStructure[] = "mnuViewBuildStructure";

@@ -44,6 +44,7 @@ struct CommandContext {
     bool recentFiles = false; // the reopen list has an entry
     bool texPrograms = false; // the program list has an entry
     bool toolRunning = false;
+    bool findText = false; // the find dialog's Find box is not empty
 
     bool operator==(const CommandContext &) const = default;
 };

@@ -525,6 +525,16 @@ void EditorAdapter::replaceSelection(const QString &text)
     sci_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, withLfOnly(text).toUtf8().constData());
 }
 
+void EditorAdapter::replaceRange(int start, int length, const QString &text)
+{
+    const long from = d_->toByte(start);
+    const long to = d_->toByte(static_cast<long>(start) + length);
+    const QByteArray bytes = withLfOnly(text).toUtf8();
+    d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+    sci_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
+        bytes.constData());
+}
+
 void EditorAdapter::selectAll()
 {
     d_->send(QsciScintillaBase::SCI_SELECTALL);
@@ -672,19 +682,12 @@ int EditorAdapter::find(const QString &what, int from, SearchOptions options) co
             = EditorText::findIgnoringCase(chars, d_->bytes(), needle, start, options.backward, options.wholeWord);
         return match.start < 0 ? -1 : static_cast<int>(d_->toOffset(match.start));
     }
-    const QByteArray bytes = needle.toUtf8();
-    int flags = 0;
-    if (options.caseSensitive)
-        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
-    if (options.wholeWord)
-        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
-    d_->send(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
-    // A target that runs backwards makes Scintilla search backwards: the last
-    // match that ends at the start or before it.
-    d_->send(QsciScintillaBase::SCI_SETTARGETRANGE, start, options.backward ? 0 : d_->bytes());
-    const long found = sci_->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-        static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    return found < 0 ? -1 : static_cast<int>(d_->toOffset(found));
+    // Scintilla's own search takes some 200 ms through a 20 MB text; a
+    // skipping search over its buffer takes a few.
+    const QByteArrayView text = utf8View();
+    const EditorText::Match match = EditorText::findBytes(text.data(), text.size(), needle.toUtf8(), start,
+        options.backward, options.wholeWord, options.caseSensitive);
+    return match.start < 0 ? -1 : static_cast<int>(d_->toOffset(match.start));
 }
 
 // --- Token

@@ -51,6 +51,9 @@ public:
     QString selectedText() const;
     void setSelection(int start, int length);
     void replaceSelection(const QString &text);
+    // Replaces length characters at start without scrolling; the caret and
+    // the selection keep their place in the text around the change.
+    void replaceRange(int start, int length, const QString &text);
     void selectAll();
 
     // --- Modes.

@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <functional>
+#include <iterator>
+
 namespace EditorText {
 
 namespace {
@@ -196,6 +199,81 @@ Match findIgnoringCase(const char *utf8, qsizetype size, const QString &what, qs
         pos += length;
     }
     return {};
+}
+
+Match findBytes(const char *utf8, qsizetype size, QByteArrayView what, qsizetype from, bool backward,
+    bool wholeWord, bool caseSensitive)
+{
+    const qsizetype n = what.size();
+    if (n == 0 || from < 0 || from > size)
+        return {};
+    const auto *text = reinterpret_cast<const unsigned char *>(utf8);
+    const auto *textEnd = text + size;
+    const auto *needle = reinterpret_cast<const unsigned char *>(what.data());
+    const auto fold = [caseSensitive](unsigned char c) -> unsigned char {
+        return caseSensitive || c < 'A' || c > 'Z' ? c : static_cast<unsigned char>(c + ('a' - 'A'));
+    };
+    const auto equal = [fold](unsigned char a, unsigned char b) { return fold(a) == fold(b); };
+    const auto hash = [fold](unsigned char c) { return std::hash<unsigned char>()(fold(c)); };
+    const auto whole = [&](qsizetype start, qsizetype end) {
+        if (!wholeWord)
+            return true;
+        qsizetype length = 0;
+        const CharClass first = classOf(decodeAt(text + start, textEnd, length));
+        if (start > 0 && classOf(decodeAt(text + previousBoundary(text, start), textEnd, length)) == first)
+            return false;
+        return end >= size
+            || classOf(decodeAt(text + previousBoundary(text, end), textEnd, length))
+            != classOf(decodeAt(text + end, textEnd, length));
+    };
+
+    if (!backward) {
+        const std::boyer_moore_horspool_searcher searcher(needle, needle + n, hash, equal);
+        for (const unsigned char *p = text + from;;) {
+            const auto found = searcher(p, textEnd).first;
+            if (found == textEnd)
+                return {};
+            const qsizetype start = found - text;
+            if (whole(start, start + n))
+                return { start, start + n };
+            p = found + 1;
+        }
+    }
+    // The reversed needle in the reversed text: the last match that ends at
+    // from or before.
+    using Back = std::reverse_iterator<const unsigned char *>;
+    const std::boyer_moore_horspool_searcher searcher(Back(needle + n), Back(needle), hash, equal);
+    for (Back p(text + from);;) {
+        const auto found = searcher(p, Back(text)).first;
+        if (found == Back(text))
+            return {};
+        const qsizetype end = found.base() - text;
+        if (whole(end - n, end))
+            return { end - n, end };
+        p = std::next(found);
+    }
+}
+
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end)
+{
+    if (start < 0 || end > text.size() || start >= end)
+        return false;
+    // The code points on both sides of each edge; surrogate pairs count as one.
+    const auto at = [&](qsizetype i) -> char32_t {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        return c.unicode();
+    };
+    const auto before = [&](qsizetype i) -> char32_t {
+        const QChar c = text.at(i - 1);
+        if (c.isLowSurrogate() && i >= 2 && text.at(i - 2).isHighSurrogate())
+            return QChar::surrogateToUcs4(text.at(i - 2), c);
+        return c.unicode();
+    };
+    if (start > 0 && classOf(before(start)) == classOf(at(start)))
+        return false;
+    return end == text.size() || classOf(before(end)) != classOf(at(end));
 }
 
 } // namespace EditorText

@@ -29,7 +29,18 @@ struct Match {
 Match findIgnoringCase(const char *utf8, qsizetype size, const QString &what, qsizetype from, bool backward,
     bool wholeWord);
 
+// Searches UTF-8 text for the UTF-8 bytes of what, with ASCII letters in
+// either case unless caseSensitive; forward and backward and whole words as
+// findIgnoringCase. Skips ahead as Boyer-Moore-Horspool does: a whole long
+// text in a few milliseconds.
+Match findBytes(const char *utf8, qsizetype size, QByteArrayView what, qsizetype from, bool backward,
+    bool wholeWord, bool caseSensitive);
+
 // Whether the editor control's own ASCII-only folding would miss matches.
 bool needsUnicodeFolding(const QString &what);
+
+// Whether text[start, end) is a whole word by the rule of the searches
+// above: it neither starts nor ends inside a run of characters of one class.
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end);
 
 } // namespace EditorText
