@@ -70,6 +70,8 @@ const CommandSpec commandTable[] = {
     { ViewOutput, QT_TRANSLATE_NOOP("Commands", "&Output Pane"),
         QT_TRANSLATE_NOOP("Commands", "Show or hide the pane with the programs' output, the log and the error list."),
         {}, always, Spec::Checkable },
+    { ViewOptions, QT_TRANSLATE_NOOP("Commands", "&General Options"),
+        QT_TRANSLATE_NOOP("Commands", "Change the settings of Tavrel XP."), {}, always },
 
     { ProjectSave, QT_TRANSLATE_NOOP("Commands", "Sa&ve Project"),
         QT_TRANSLATE_NOOP("Commands", "Save the project."), {}, selectionInProject },
@@ -114,7 +116,8 @@ const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, 
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
     EditSelectAll, MenuSeparator, EditWordWrap };
 const char *const viewItems[]
-    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput };
+    = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
+          MenuSeparator, ViewOptions };
 const char *const projectItems[]
     = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };

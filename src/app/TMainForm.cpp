@@ -4,6 +4,7 @@
 #include "app/DocumentStatus.h"
 #include "app/ErrorReport.h"
 #include "app/ForwardedCommandLine.h"
+#include "app/OptionsController.h"
 #include "app/OutputPane.h"
 #include "app/StallWatch.h"
 #include "app/StartNotices.h"
@@ -88,6 +89,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     UserDir = AppPaths::userDir();
     setWorkplaceIcons();
     tools_->loadPrograms(ProgramDir);
+    optionsController_ = new OptionsController(this, options_, tools_);
     SettingsStore store;
     store.write(Settings::Path, ProgramDir);
 
@@ -355,6 +357,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 bool TMainForm::FormClose()
 {
     writeWindowSettings();
+    if (optionsController_)
+        optionsController_->saveAtClose();
     Closing = true;
     // Either stops at the document the user keeps (Cancel) or whose save
     // fails, or at a project whose file cannot be written; the main window
@@ -379,6 +383,8 @@ void TMainForm::commitData(SessionEnd &session)
     // for the next start, and the quit that follows asks nothing.
     if (!session.allowsInteraction()) {
         writeWindowSettings();
+        if (optionsController_)
+            optionsController_->saveAtClose();
         recovery_->keepAll();
         endedWithoutQuestions_ = true;
         return;

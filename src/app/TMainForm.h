@@ -14,6 +14,7 @@ class DocumentManager;
 class HelpWindow;
 class RecoveryKeeper;
 class InstanceServer;
+class OptionsController;
 class OutputPane;
 class QLabel;
 class QMdiArea;
@@ -80,6 +81,7 @@ public:
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
+    OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
     // The boxes of the start, shown one after the other from the first
     // activation on; the tip of the day comes last.
@@ -202,6 +204,7 @@ private:
     Workplace *workplace_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
+    OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;

@@ -26,6 +26,7 @@ inline constexpr char ViewBuildStructure[] = "mnuViewBuildStructure";
 inline constexpr char ViewLog[] = "mnuViewLog";
 inline constexpr char ViewErrors[] = "mnuViewErrors";
 inline constexpr char ViewOutput[] = "mnuViewOutput";
+inline constexpr char ViewOptions[] = "mnuViewOptions";
 
 inline constexpr char ProjectAdd[] = "mnuProjectAdd";
 inline constexpr char ProjectRemove[] = "mnuProjectRemove";
