@@ -7,12 +7,18 @@
 #include "editor/TMDIChild.h"
 #include "editor/WorkplaceLink.h"
 #include "runner/TeXMenuBuilder.h"
+#include "workplace/TThreadStructure.h"
 
 #include <QAction>
 
 OptionsController::OptionsController(TMainForm *form, Options &options, ToolRunController *tools)
     : QObject(form), form_(form), options_(options), tools_(tools)
 {
+}
+
+OptionsController::~OptionsController()
+{
+    delete dialog_.data();
 }
 
 Topt *OptionsController::dialog()
@@ -85,7 +91,17 @@ QList<ReservedKey> OptionsController::reservedKeys() const
 void OptionsController::structureCommandsChanged()
 {
     const QList<TMyForm *> windows = form_->documents()->documents();
-    for (TMyForm *window : windows)
-        if (auto *tex = qobject_cast<TMDIChild *>(window))
-            form_->documents()->workplaceLink()->RebuildStructure(tex);
+    WorkplaceLink *link = form_->documents()->workplaceLink();
+    for (TMyForm *window : windows) {
+        auto *tex = qobject_cast<TMDIChild *>(window);
+        if (!tex || !tex->structure())
+            continue;
+        // A scan that runs still uses the old commands: read again after it.
+        if (tex->structure()->scanning())
+            connect(
+                tex->structure(), &TThreadStructure::OnDone, link,
+                [link, tex] { link->RebuildStructure(tex); }, Qt::SingleShotConnection);
+        else
+            link->RebuildStructure(tex);
+    }
 }

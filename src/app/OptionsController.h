@@ -17,6 +17,8 @@ class OptionsController : public QObject, public OptionsHost {
     Q_OBJECT
 public:
     OptionsController(TMainForm *form, Options &options, ToolRunController *tools);
+    // The dialog goes first, while the options and the list it edits exist.
+    ~OptionsController() override;
 
     Topt *dialog();
     bool hasDialog() const;

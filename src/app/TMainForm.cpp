@@ -167,6 +167,7 @@ TMainForm::~TMainForm()
     // The document windows outlive this body (they go with the widget
     // tree); what they would tell the document manager and this window on
     // their way out must not reach either.
+    delete std::exchange(optionsController_, nullptr);
     delete std::exchange(documents_, nullptr);
     SettingsStore().write(Settings::debug, TLog::instance().debug());
     TLog::instance().setFileName(QString());

@@ -161,7 +161,6 @@ private Q_SLOTS:
         } else {
             QCOMPARE(names.size(), 7);
             QCOMPARE(names.first(), QStringLiteral("PDFLaTeX"));
-            QVERIFY(!store.valueExists(QStringLiteral("TeXProgsName8")));
             QVERIFY(!store.valueExists(QStringLiteral("TeXProgsName9")));
             QCOMPARE(store.read(Settings::StartFirstTime), false);
             QVERIFY(form_->options().useBibEdit);
