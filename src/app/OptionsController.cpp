@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
 #include "config/Topt.h"
+#include "editor/Document.h"
 #include "editor/DocumentManager.h"
 #include "editor/TMDIChild.h"
 #include "editor/WorkplaceLink.h"
@@ -36,6 +37,14 @@ bool OptionsController::hasDialog() const
 void OptionsController::Options1Click()
 {
     dialog()->exec();
+    // Auto-save and its interval reach the open documents now, not only
+    // at their next save.
+    const QList<TMyForm *> windows = form_->documents()->documents();
+    for (TMyForm *window : windows)
+        if (auto *tex = qobject_cast<TMDIChild *>(window)) {
+            tex->document()->setAutoSave(options_.autoSave, options_.autoSaveMs());
+            tex->document()->restartAutoSave();
+        }
     form_->documents()->UpdateMenuItems();
 }
 
