@@ -173,7 +173,7 @@ private Q_SLOTS:
     {
         selectProgram(1);
         QComboBox *keys = control<QComboBox>("EditSCut");
-        for (const char *taken : { "F5", "Ctrl+S", "Ctrl+O", "Ctrl+F" }) {
+        for (const char *taken : { "F5", "Ctrl+S", "Ctrl+O", "Ctrl+Z", "Ctrl+F", "Ctrl+G" }) {
             errors_.clear();
             keys->setCurrentIndex(keys->findText(QLatin1String(taken)));
             QCOMPARE(errors_.size(), 1);
