@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(menuCaptions().last(), QStringLiteral("NONAME10"));
         // An emptied name is not taken: it would end the stored list there.
         selectProgram(2);
-        QLineEdit *name = control<QLineEdit>("EditName");
+        QLineEdit *name = dialog()->programsPage()->EditName;
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Backspace);
         selectProgram(1);
@@ -192,7 +192,7 @@ private Q_SLOTS:
     void fieldsActOnTheEntrysOwnAction()
     {
         selectProgram(1);
-        QLineEdit *name = control<QLineEdit>("EditName");
+        QLineEdit *name = dialog()->programsPage()->EditName;
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("P1"));
         control<QComboBox>("EditSCut")->setCurrentIndex(control<QComboBox>("EditSCut")->findText(QStringLiteral("F12")));
