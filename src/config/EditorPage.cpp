@@ -49,7 +49,8 @@ EditorPage::EditorPage(Options &options, QWidget *parent) : QWidget(parent), opt
     EditDelay->setToolTip(tr("How long should I stay at the corresponding brace?"));
     // Digits only; an emptied box keeps the last delay it had.
     EditDelay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
-    EditDelay->setMaximumWidth(70);
+    EditDelay->setMinimumWidth(60);
+    EditDelay->setMaximumWidth(80);
     connect(EditDelay, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!text.isEmpty())
             options_.braceDelay = text;
@@ -117,8 +118,8 @@ EditorPage::EditorPage(Options &options, QWidget *parent) : QWidget(parent), opt
     right->addWidget(CheckConvert);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 3);
     load();
 }
 

@@ -87,7 +87,8 @@ Topt::Topt(OptionsHost &host, QWidget *parent) : QDialog(parent), host_(host)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
-    resize(560, 420);
+    // Every tab in one row; Qt's tab bar has no several rows.
+    resize(700, 440);
 
     LoadOptions();
 }
