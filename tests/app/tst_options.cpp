@@ -217,6 +217,20 @@ private Q_SLOTS:
         QCOMPARE(programs().order.size(), ProgramList::SlotCount);
     }
 
+    // A drag within the list moves the entry; the menu follows and OK
+    // stores the new order.
+    void draggingReordersMenuAndStore()
+    {
+        QListWidget *list = control<QListWidget>("ListPrg");
+        QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
+        QTRY_COMPARE(menuCaptions().mid(0, 3), (QStringList { "P2", "P3", "P1" }));
+        verifyMenuMatchesList();
+        dialog()->show();
+        control<QPushButton>("BitBtn2")->click();
+        QCOMPARE(SettingsStore().read(Settings::TeXProgsName).mid(0, 3), (QStringList { "P2", "P3", "P1" }));
+        QCOMPARE(SettingsStore().read(Settings::TeXProgsCut.at(3)), QStringLiteral("F5"));
+    }
+
     void keyConversionRefusesAnEmptyKey()
     {
         Topt *opt = dialog();
