@@ -3,6 +3,7 @@
 #include "app/ErrorListController.h"
 #include "app/FindController.h"
 #include "app/HelpWindow.h"
+#include "app/OptionsController.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
 #include "app/TSplash.h"
@@ -159,6 +160,7 @@ void TMainForm::createMenus()
     commands_->bind(ViewLog, this, [this] { errorList_->mnuViewLogExecute(); });
     commands_->bind(ViewErrors, this, [this] { errorList_->mnuViewErrorsExecute(); });
     // The way back for a pane closed with its "x".
+    commands_->bind(ViewOptions, this, [this] { optionsController_->Options1Click(); });
     commands_->bind(ViewOutput, this, [this](bool on) { on ? showOutputPane() : hideOutputPane(); });
     commands_->bind(ViewEditorOptions, this, &TMainForm::mnuViewEditorOptionsExecute);
 

@@ -76,6 +76,8 @@ const CommandSpec commandTable[] = {
         {}, always, Spec::Checkable },
     { ViewEditorOptions, QT_TRANSLATE_NOOP("Commands", "&Editor Options"),
         QT_TRANSLATE_NOOP("Commands", "Change the colours and font styles of the TeX highlighting."), {}, always },
+    { ViewOptions, QT_TRANSLATE_NOOP("Commands", "&General Options"),
+        QT_TRANSLATE_NOOP("Commands", "Change the settings of Tavrel XP."), {}, always },
 
     { ProjectSave, QT_TRANSLATE_NOOP("Commands", "Sa&ve Project"),
         QT_TRANSLATE_NOOP("Commands", "Save the project."), {}, selectionInProject },
@@ -122,7 +124,7 @@ const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, Ed
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
           MenuSeparator, MenuViewOptions };
-const char *const viewOptionsItems[] = { ViewEditorOptions };
+const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions };
 const char *const projectItems[]
     = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };

@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "app/FindController.h"
 #include "app/ForwardedCommandLine.h"
+#include "app/OptionsController.h"
 #include "app/OutputPane.h"
 #include "app/StallWatch.h"
 #include "app/StartNotices.h"
@@ -90,6 +91,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     UserDir = AppPaths::userDir();
     setWorkplaceIcons();
     tools_->loadPrograms(ProgramDir);
+    optionsController_ = new OptionsController(this, options_, tools_);
     SettingsStore store;
     store.write(Settings::Path, ProgramDir);
 
@@ -168,6 +170,7 @@ TMainForm::~TMainForm()
     // The document windows outlive this body (they go with the widget
     // tree); what they would tell the document manager and this window on
     // their way out must not reach either.
+    delete std::exchange(optionsController_, nullptr);
     delete std::exchange(documents_, nullptr);
     SettingsStore().write(Settings::debug, TLog::instance().debug());
     TLog::instance().setFileName(QString());
@@ -367,6 +370,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 bool TMainForm::FormClose()
 {
     writeWindowSettings();
+    if (optionsController_)
+        optionsController_->saveAtClose();
     Closing = true;
     // Either stops at the document the user keeps (Cancel) or whose save
     // fails, or at a project whose file cannot be written; the main window
@@ -391,6 +396,8 @@ void TMainForm::commitData(SessionEnd &session)
     // for the next start, and the quit that follows asks nothing.
     if (!session.allowsInteraction()) {
         writeWindowSettings();
+        if (optionsController_)
+            optionsController_->saveAtClose();
         recovery_->keepAll();
         endedWithoutQuestions_ = true;
         return;

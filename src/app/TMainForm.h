@@ -15,6 +15,7 @@ class FindController;
 class HelpWindow;
 class RecoveryKeeper;
 class InstanceServer;
+class OptionsController;
 class OutputPane;
 class QLabel;
 class QMdiArea;
@@ -81,6 +82,7 @@ public:
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
     ErrorListController *errorList() const { return errorList_; }
+    OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
     FindController *findController() const { return find_; }
     // Status panel 0 shows how far the search has come through the text.
@@ -207,6 +209,7 @@ private:
     Workplace *workplace_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
+    OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;
     FindController *find_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;

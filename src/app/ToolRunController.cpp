@@ -49,6 +49,17 @@ void ToolRunController::loadPrograms(const QString &programDir)
 {
     LoadProgramList(programs_, SettingsStore());
     menuBuilder_->loadIcons(ProgramIconFiles(programDir));
+    rebuildPrograms();
+}
+
+QList<QIcon> ToolRunController::reloadIcons(const QString &programDir)
+{
+    menuBuilder_->loadIcons(ProgramIconFiles(programDir));
+    return menuBuilder_->icons();
+}
+
+void ToolRunController::rebuildPrograms()
+{
     CommandRegistry *commands = form_->commands();
     const QList<QAction *> actions = menuBuilder_->BuildProgramActions(programs_);
     for (QAction *action : actions)

@@ -2,6 +2,8 @@
 
 #include "runner/ProgramList.h"
 
+#include <QIcon>
+#include <QList>
 #include <QObject>
 
 class ErrorListController;
@@ -27,6 +29,12 @@ public:
     // LoadProgramList, the icons, BuildProgramActions and BuildTeXMenu.
     void loadPrograms(const QString &programDir);
     bool hasPrograms() const { return !programs_.order.isEmpty(); }
+    // The live list the options dialog edits.
+    ProgramList &programs() { return programs_; }
+    // The program icons read again from the program folder.
+    QList<QIcon> reloadIcons(const QString &programDir);
+    // BuildProgramActions and BuildTeXMenu from the list as it is now.
+    void rebuildPrograms();
     // Hands the window's menu bar, toolbars and panes to the commands, which
     // disable them while a tool runs; called once they all exist.
     void lockDuringRuns();

@@ -29,6 +29,7 @@ inline constexpr char ViewLog[] = "mnuViewLog";
 inline constexpr char ViewErrors[] = "mnuViewErrors";
 inline constexpr char ViewOutput[] = "mnuViewOutput";
 inline constexpr char ViewEditorOptions[] = "mnuViewEditorOptions";
+inline constexpr char ViewOptions[] = "mnuViewOptions";
 
 inline constexpr char ProjectAdd[] = "mnuProjectAdd";
 inline constexpr char ProjectRemove[] = "mnuProjectRemove";

@@ -67,6 +67,16 @@ ImportError importPrograms(const SettingsStore &store, const QString &fileName)
     return NoError;
 }
 
+ImportError restoreFile(const SettingsStore &store, const QString &fileName)
+{
+    RegFile::ReadResult read;
+    const ImportError error = readRegFile(fileName, read);
+    if (error == NoError)
+        store.replaceValues(read.values,
+            { Settings::StartFirstTime.key, Settings::Path.key, Settings::versionnumber.key });
+    return error;
+}
+
 bool exportFile(const SettingsStore &store, const QString &fileName)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());

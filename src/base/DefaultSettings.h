@@ -29,6 +29,14 @@ ImportError importFile(const SettingsStore &store, const QString &fileName);
 // list after its last program so that no older entries follow it.
 ImportError importPrograms(const SettingsStore &store, const QString &fileName);
 
+// Replaces every setting by the values of a .REG file (the Default button
+// of the options): the section is emptied first, so nothing of the user's
+// (a longer program list's tail) survives beside the shipped values. What
+// describes the installation rather than the user's choices stays:
+// StartFirstTime (else the next start runs the setup wizard again), Path
+// and versionnumber. An unreadable file changes nothing.
+ImportError restoreFile(const SettingsStore &store, const QString &fileName);
+
 // Writes the store's values as a .REG file (through QSaveFile).
 bool exportFile(const SettingsStore &store, const QString &fileName);
 

@@ -48,6 +48,19 @@ inline const Setting<bool> AutoSave { "AutoSave", false };
 inline const Setting<int> AutoSaveInterval { "AutoSaveInterval", 5 }; // minutes, 1 to 60
 inline const Setting<bool> Backups { "Backups", true };
 inline const Setting<bool> Reopen { "Reopen", true };
+inline const Setting<bool> ReclaimFileExt { "ReclaimFileExt", true }; // file types taken back at start
+inline const Setting<bool> Braces { "Braces", true }; // show the matching "{" when "}" is typed
+inline const Setting<QString> BraceDelay { "BraceDelay", QStringLiteral("500") }; // ms, digits only
+inline const Setting<bool> CompBrace { "CompBrace", true };
+inline const Setting<bool> CompPar { "CompPar", true };
+inline const Setting<bool> CompBracket { "CompBracket", true };
+inline const Setting<bool> CompMath { "CompMath", true };
+inline const Setting<QString> SpellColor { "SpellColor", QStringLiteral("clRed") }; // a colour identifier
+inline const Setting<bool> ConvertKeys { "ConvertKeys", true };
+// The key-conversion table: KeysName<i> is one typed character, replaced by
+// KeysCommand<i>; the table ends at the first empty key.
+inline const ListSetting KeysName { "KeysName" };
+inline const NumberedSetting<QString> KeysCommand { "KeysCommand", QString() };
 
 // The looks of the TeX highlighting styles the user changed, one value per
 // style: "#rrggbb,#rrggbb,bold,italic,underline" (foreground, background or

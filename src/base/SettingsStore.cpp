@@ -249,6 +249,18 @@ void SettingsStore::writeValues(const QList<QPair<QString, QString>> &values) co
     }
 }
 
+void SettingsStore::replaceValues(const QList<QPair<QString, QString>> &values, const QStringList &kept) const
+{
+    sectionCache().forget(fileName_);
+    Session s(fileName_);
+    const QStringList keys = s->childKeys();
+    for (const QString &key : keys)
+        if (!kept.contains(key))
+            s->remove(key);
+    for (const auto &value : values)
+        s->setValue(value.first, value.second);
+}
+
 bool SettingsStore::writable() const
 {
     ++operations;

@@ -98,6 +98,9 @@ public:
     // the default-settings import and export.
     QList<QPair<QString, QString>> allValues() const;
     void writeValues(const QList<QPair<QString, QString>> &values) const;
+    // Empties the section except for the names in kept, then writes values,
+    // in one operation.
+    void replaceValues(const QList<QPair<QString, QString>> &values, const QStringList &kept) const;
 
     // Whether the backing file can be written (false on a read-only disk).
     bool writable() const;

@@ -34,6 +34,22 @@ void ProgramList::move(int from, int to)
     order.move(from, to);
 }
 
+void ProgramList::compact()
+{
+    QList<TCustomEntry> kept;
+    kept.reserve(order.size());
+    for (const int slot : std::as_const(order))
+        kept.append(entry(slot));
+    for (TCustomEntry &unused : PrgEntries)
+        unused = TCustomEntry();
+    order.clear();
+    PrgCount = 0;
+    for (const TCustomEntry &moved : std::as_const(kept)) {
+        entry(++PrgCount) = moved;
+        order.append(PrgCount);
+    }
+}
+
 void LoadProgramList(ProgramList &list, const SettingsStore &store)
 {
     list.PrgCount = 0;
@@ -63,6 +79,10 @@ void SaveProgramList(const ProgramList &list, const SettingsStore &store)
     int position = 0;
     for (const int slot : list.order) {
         const TCustomEntry &entry = list.entry(slot);
+        // An empty name would end the list there at the next start and
+        // hide every entry after it.
+        if (entry.Caption.isEmpty())
+            continue;
         ++position;
         names.append(entry.Caption);
         batch.write(Settings::TeXProgsIcon.at(position), entry.Icon);

@@ -37,6 +37,10 @@ public:
     void removeAt(int position);
     // Moves an entry to another list position (the drag and drop of the list).
     void move(int from, int to);
+    // Renumbers the entries 1..n in list order, so that the slots of deleted
+    // entries can be handed out again. Actions carry slot numbers: build
+    // them anew afterwards.
+    void compact();
 
 private:
     std::array<TCustomEntry, SlotCount> PrgEntries;
@@ -46,7 +50,8 @@ private:
 // first empty name; the slots' actions are left as they were.
 void LoadProgramList(ProgramList &list, const SettingsStore &store);
 
-// Writes the list in list order as TeXProgs*1..n and an empty name n + 1.
+// Writes the list in list order as TeXProgs*1..n and an empty name n + 1;
+// an entry without a name is left out.
 void SaveProgramList(const ProgramList &list, const SettingsStore &store);
 
 // The candidate program icons: the *.bmp files in programDir/Bitmaps, sorted

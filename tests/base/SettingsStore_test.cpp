@@ -332,6 +332,16 @@ const std::vector<DeclaredCase> &declaredCases()
         declared(TeXStyleBracket, "TeXStyleBracket", ""),
         declared(TeXStyleParanthesis, "TeXStyleParanthesis", ""),
         declared(TeXStyleMath, "TeXStyleMath", ""),
+        declared(ReclaimFileExt, "ReclaimFileExt", "1"),
+        declared(Braces, "Braces", "1"),
+        declared(BraceDelay, "BraceDelay", "500"),
+        declared(CompBrace, "CompBrace", "1"),
+        declared(CompPar, "CompPar", "1"),
+        declared(CompBracket, "CompBracket", "1"),
+        declared(CompMath, "CompMath", "1"),
+        declared(SpellColor, "SpellColor", "clRed"),
+        declared(ConvertKeys, "ConvertKeys", "1"),
+        declared(KeysCommand.at(3), "KeysCommand3", ""),
         declared(TeXProgsCommand.at(3), "TeXProgsCommand3", ""),
         declared(TeXProgsCut.at(3), "TeXProgsCut3", " "),
         declared(TeXProgsIcon.at(3), "TeXProgsIcon3", "0"),
@@ -406,7 +416,7 @@ TEST_P(DeclaredList, followsTheNumberedListRules)
 
 INSTANTIATE_TEST_SUITE_P(Table, DeclaredList,
     ::testing::Values(ListCase { &Settings::Quickload, "Quickload" }, ListCase { &Settings::OpenFile, "OpenFile" },
-        ListCase { &Settings::TeXProgsName, "TeXProgsName" }),
+        ListCase { &Settings::TeXProgsName, "TeXProgsName" }, ListCase { &Settings::KeysName, "KeysName" }),
     [](const auto &nameInfo) { return std::string(nameInfo.param.key); });
 
 // A value declared without a row in the tables above would go unchecked.
@@ -420,10 +430,10 @@ TEST(DeclaredSettings, everyDeclarationHasARowInTheTables)
         declaredKeys.insert(it.next().captured(1));
 
     std::set<QString> tableKeys = { QStringLiteral("Quickload"), QStringLiteral("OpenFile"),
-        QStringLiteral("TeXProgsName") };
+        QStringLiteral("TeXProgsName"), QStringLiteral("KeysName") };
     for (const DeclaredCase &c : declaredCases()) {
         QString key = c.key;
-        if (key.startsWith(QLatin1String("TeXProgs")))
+        if (key.startsWith(QLatin1String("TeXProgs")) || key.startsWith(QLatin1String("KeysCommand")))
             key.chop(1); // the numbered values are checked at entry 3
         tableKeys.insert(key);
     }

@@ -7,15 +7,16 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 # folder: the folders it must not include
 set(rules
-  "platform: base vbscript table bib runner workplace editor app cli"
-  "base: vbscript table bib runner workplace editor app cli"
-  "vbscript: table bib runner workplace editor app cli"
-  "table: vbscript bib runner workplace editor app cli"
-  "bib: vbscript table runner workplace editor app cli"
-  "runner: vbscript table bib workplace editor app cli"
-  "workplace: vbscript table runner editor app cli"
-  "editor: app cli"
+  "platform: base vbscript table bib runner workplace editor app cli config"
+  "base: vbscript table bib runner workplace editor app cli config"
+  "vbscript: table bib runner workplace editor app cli config"
+  "table: vbscript bib runner workplace editor app cli config"
+  "bib: vbscript table runner workplace editor app cli config"
+  "runner: vbscript table bib workplace editor app cli config"
+  "workplace: vbscript table runner editor app cli config"
+  "editor: app cli config"
   "app: cli"
+  "config: vbscript table bib workplace editor app cli"
   "cli: app editor"
 )
 

@@ -156,6 +156,24 @@ TEST_F(ProgramListStore, savesInListOrderAndReloadsTheSame)
     EXPECT_EQ(raw(QStringLiteral("TeXProgsName3")), QString());
 }
 
+// An entry without a name in the middle would end the stored list there and
+// hide the entries after it at the next start.
+TEST_F(ProgramListStore, anEntryWithoutANameIsNotSaved)
+{
+    ProgramList list;
+    for (const char *caption : { "One", "", "Three" }) {
+        const int slot = list.add();
+        list.entry(slot).Caption = QLatin1String(caption);
+        list.entry(slot).Command = QStringLiteral("cmd ") + QLatin1String(caption);
+    }
+    SaveProgramList(list, store());
+    ProgramList loaded;
+    LoadProgramList(loaded, store());
+    ASSERT_EQ(loaded.order.size(), 2);
+    EXPECT_EQ(loaded.entry(2).Caption, QStringLiteral("Three"));
+    EXPECT_EQ(loaded.entry(2).Command, QStringLiteral("cmd Three"));
+}
+
 TEST(ProgramListSlots, areNotReusedUntilTheNextLoadAndRunOutAfterAHundred)
 {
     ProgramList list;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "config/ShortcutClash.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+class ProgramList;
+struct Options;
+
+// What the options dialog needs of the main window: the live options and
+// program list it edits, the folders, and the rebuilding of what depends
+// on them.
+class OptionsHost {
+public:
+    virtual ~OptionsHost() = default;
+    virtual Options &liveOptions() = 0;
+    virtual ProgramList &programList() = 0;
+    virtual QString programFolder() const = 0;
+    virtual QString userFolder() const = 0;
+    // The program icons, loaded anew from the program folder.
+    virtual QList<QIcon> loadProgramIcons() = 0;
+    // The actions, the TeX menu, its toolbar and the editor's hidden items
+    // made anew from programList(); each entry's Action then points at its
+    // new action.
+    virtual void rebuildProgramActions() = 0;
+    // Keys the program's own commands use; a program entry must not take them.
+    virtual QList<ReservedKey> reservedKeys() const = 0;
+    // The structure commands changed: open documents are outlined again.
+    virtual void structureCommandsChanged() = 0;
+};
