@@ -156,8 +156,8 @@ const Entry *findById(std::span<const Entry> table, std::string_view id)
 
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
 
-const char *const editorPopupItems[]
-    = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste, MenuSeparator, EditSelectAll };
+const char *const editorPopupItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
+    MenuSeparator, EditSelectAll, MenuSeparator, EditFind };
 const MenuSpec editorPopupMenu = { "PopupMenu2", "", editorPopupItems };
 
 const char *const toolbarItems[]

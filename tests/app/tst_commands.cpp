@@ -251,7 +251,7 @@ private Q_SLOTS:
         for (QAction *action : popup->actions())
             if (action->isVisible() && !action->isSeparator())
                 shown << action->objectName();
-        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll }));
+        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll, ActionIds::EditFind }));
         popup->hide();
         auto *tex = popup->findChild<QMenu *>(QStringLiteral("texShortcuts"));
         QVERIFY(tex && !tex->menuAction()->isVisible());
