@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -17,6 +18,10 @@ QString DefaultExtension(const QString &name, const QString &ext);
 // The decimal number between the first and the last digit of text; 0 when
 // there is none or a non-digit stands between them. A sign is dropped.
 int DigitsToInt(const QString &text);
+
+// The lines of text, split at CR LF, LF or CR; a line end at the very end
+// starts no further line.
+QStringList SplitLines(QStringView text);
 
 // Whether the bytes of device, read in pieces from where it stands to its
 // end, are valid UTF-8; the program's files are UTF-8 when they are, else

@@ -1,5 +1,7 @@
 #include "config/TextLists.h"
 
+#include "base/TextHelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,25 +17,6 @@ const QString scutMarker = QStringLiteral("[SCUT]");
 const QString eofMarker = QStringLiteral("[EOF]");
 const QString crlf = QStringLiteral("\r\n");
 
-// Lines split at CR LF, LF or CR; a line end at the very end starts no
-// further line.
-QStringList splitLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
-            continue;
-        lines.append(text.sliced(start, i - start).toString());
-        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start).toString());
-    return lines;
-}
-
 // A marker, or a marker behind one or more backslashes (an escaped one).
 bool looksLikeMarker(const QString &line)
 {
@@ -47,7 +30,7 @@ namespace ShortcutFile {
 
 QList<TextShortcut> parse(QStringView text)
 {
-    const QStringList lines = splitLines(text);
+    const QStringList lines = SplitLines(text);
     QList<TextShortcut> shortcuts;
     qsizetype i = 0;
     while (i < lines.size() && lines.at(i) != scutMarker && lines.at(i) != eofMarker)
@@ -131,7 +114,7 @@ bool write(const QString &fileName, const QString &text, QString *error)
 
 QStringList lines(QStringView text)
 {
-    QStringList result = splitLines(text);
+    QStringList result = SplitLines(text);
     result.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
     return result;
 }

@@ -1,5 +1,7 @@
 #include "workplace/ProjectFile.h"
 
+#include "base/TextHelpers.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringConverter>
@@ -19,17 +21,6 @@ QString decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-QStringList splitLines(const QString &text)
-{
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = normal.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the break after the last line ends it, it does not start another
-    return lines;
-}
-
 const QString upLine = QStringLiteral("***");
 
 } // namespace
@@ -37,7 +28,7 @@ const QString upLine = QStringLiteral("***");
 Contents parse(const QByteArray &bytes)
 {
     Contents contents;
-    const QStringList lines = splitLines(decode(bytes));
+    const QStringList lines = SplitLines(decode(bytes));
     if (lines.isEmpty())
         return contents;
     contents.caption = lines.first();
@@ -98,7 +89,7 @@ bool parseLegacy(const QByteArray &bytes, Legacy &legacy, QString &error)
     };
     QHash<QString, QHash<QString, QString>> sections;
     QString section;
-    const QStringList lines = splitLines(decode(bytes));
+    const QStringList lines = SplitLines(decode(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))

@@ -1,5 +1,7 @@
 #include "workplace/StructureScan.h"
 
+#include "base/TextHelpers.h"
+
 #include <QDir>
 #include <QHash>
 #include <QSet>
@@ -442,17 +444,5 @@ QList<StructureEntry> ScanStructure(QStringView text, const QStringList &command
 
 QStringList SplitStructureCommands(QStringView text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
-            continue;
-        lines.append(text.sliced(start, i - start).toString());
-        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start).toString());
-    return lines;
+    return SplitLines(text);
 }
