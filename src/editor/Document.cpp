@@ -14,6 +14,16 @@
 
 const QString Document::untitledName = QStringLiteral("NONAME");
 
+bool Document::isUntitledName(const QString &path)
+{
+    if (path.size() <= untitledName.size() || !path.startsWith(untitledName))
+        return false;
+    for (qsizetype i = untitledName.size(); i < path.size(); ++i)
+        if (!path[i].isDigit())
+            return false;
+    return true;
+}
+
 Document::Document(const QString &path, EditorAdapter *editor, QObject *parent)
     : QObject(parent), path_(path), editor_(editor), autoSaveTimer_(new QTimer(this))
 {

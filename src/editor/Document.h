@@ -26,7 +26,9 @@ public:
     // Empty once the document's window is closing.
     void setPath(const QString &path);
     bool isUntitled() const { return isUntitledName(path_); }
-    static bool isUntitledName(const QString &path) { return path.contains(untitledName); }
+    // "NONAME" and a number, nothing else: a real file is named by its full
+    // path, which may well contain "NONAME" without being untitled.
+    static bool isUntitledName(const QString &path);
     // The upper-cased extension with its dot (".TEX"), or empty.
     QString upperExtension() const { return upperExtensionOf(path_); }
     static QString upperExtensionOf(const QString &path);

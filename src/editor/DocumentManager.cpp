@@ -143,8 +143,8 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
     // One file has one name here, whatever way it was named: a relative
     // or unclean name would open it a second time.
     const QString path = untitled ? name : FileNames::clean(name);
-    // An open document matches ignoring case even where the file system
-    // does not, so it is activated rather than reported missing.
+    // An open document whose file is gone is activated rather than reported
+    // missing.
     if (!untitled && !QFileInfo(path).isFile() && !FindDocument(path)) {
         dialogs_.error(tr("File %1 does not exist.").arg(path));
         LogStep(QStringLiteral("Finished CreateMDIChild."));
@@ -597,7 +597,13 @@ QString DocumentManager::dialogFolder() const
 
 int DocumentManager::untitledNumber() const
 {
-    return int(documents().size()) + 1;
+    // The count of windows plus one, unless an open document has that name
+    // already (after a close in between): then the next free number, so a
+    // new document never just activates an open one.
+    int number = int(documents().size()) + 1;
+    while (FindDocument(Document::untitledName + QString::number(number)))
+        ++number;
+    return number;
 }
 
 void DocumentManager::NewDocument()

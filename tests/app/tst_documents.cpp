@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "app/TMainForm.h"
 #include "base/ActionIds.h"
+#include "editor/Document.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
@@ -88,9 +89,26 @@ private Q_SLOTS:
         TMyForm *second = active();
         docs()->FindDocument(QStringLiteral("NONAME1"))->close();
         QTRY_COMPARE(docs()->documents().size(), 1);
-        docs()->NewDocument(); // NONAME2 again: the open one is activated
-        QCOMPARE(docs()->documents().size(), 1);
-        QCOMPARE(docs()->activeDocument(), second);
+        // One window: "NONAME2" would be next, but it is open; a new document
+        // takes the next free number instead of just activating that one.
+        docs()->NewDocument();
+        QCOMPARE(docs()->documents().size(), 2);
+        QCOMPARE(active()->MyFilename(), QStringLiteral("NONAME3"));
+        QVERIFY(docs()->FindDocument(QStringLiteral("NONAME2")) == second);
+    }
+
+    // A real file whose name holds "NONAME" is a file like any other: it is
+    // saved where it lies, not asked a name for.
+    void aFileNamedLikeAnUntitledDocumentIsAFile()
+    {
+        const QString file = path(QStringLiteral("NONAME1-notes.tex"));
+        writeFile(file, "notes\n");
+        TMyForm *window = docs()->CreateMDIChild(file);
+        QVERIFY(window);
+        QVERIFY(!window->document()->isUntitled());
+        QVERIFY(!Document::isUntitledName(file));
+        QVERIFY(Document::isUntitledName(QStringLiteral("NONAME12")));
+        QVERIFY(!Document::isUntitledName(QStringLiteral("NONAME")));
     }
 
     void saveAsAddsTheExtensionAndAsksBeforeOverwriting_data()
