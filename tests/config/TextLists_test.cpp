@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortcutFileParse,
             { { "fig", "A figure", { "\\begin{figure}" } } } },
         ParseCase { "TwoBlocksEmptyCodeLineKept", "[SCUT]\r\na\r\n\r\n\r\nx\r\n[SCUT]\r\nb\r\nB\r\n[EOF]\r\n",
             { { "a", "", { "", "x" } }, { "b", "B", {} } } },
-        // The design lost the code line on the last line of such a file.
+        // The code line on the last line of such a file is kept.
         ParseCase { "LastBlockWithoutEof", "[SCUT]\r\na\r\nA\r\nfirst\r\nlast",
             { { "a", "A", { "first", "last" } } } },
         ParseCase { "LastBlockWithoutEofEndingInLineEnd", "[SCUT]\na\nA\nlast\n", { { "a", "A", { "last" } } } },
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortcutFileParse,
         ParseCase { "Empty", "", {} }),
     [](const auto &nameInfo) { return std::string(nameInfo.param.name); });
 
-// What is written reads back the same, including what the design could
+// What is written reads back the same, including what an older form could
 // not store: a shortcut without description and code lines that read as
 // the markers.
 TEST(ShortcutFile, writesWithCrLfAndReadsBackTheSame)
