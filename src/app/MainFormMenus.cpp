@@ -10,6 +10,7 @@
 #include "app/TTipDialog.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
+#include "config/TNewDialog.h"
 #include "editor/DocumentManager.h"
 #include "editor/TMDIChild.h"
 
@@ -127,7 +128,7 @@ void TMainForm::createMenus()
     commands_->adopt(MenuReopen, CommandRules::recentFilesPresent);
 
     using namespace ActionIds;
-    commands_->bind(FileNew, documents_, &DocumentManager::NewDocument);
+    commands_->bind(FileNew, this, &TMainForm::FileNewItemClick);
     commands_->bind(FileOpen, documents_, &DocumentManager::FileOpenItemClick);
     commands_->bind(FileSave, this, [this] { documents_->SaveDocument(documents_->activeDocument()); });
     commands_->bind(FileSaveAs, this, [this] {
@@ -277,6 +278,26 @@ void TMainForm::arrangeIcons()
         }
         window->move(x, y - size.height() + 1);
         x += size.width();
+    }
+}
+
+void TMainForm::FileNewItemClick()
+{
+    TNewDialog dialog(UserDir + QStringLiteral("/TEMPLATE"), documentIcon(QStringLiteral("new.tex")),
+        documentIcon(QStringLiteral("new.bib")), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    switch (dialog.choice()) {
+    case TNewDialog::Choice::TeXFile:
+    // The BIB form editor is not there yet: a new database starts as text.
+    case TNewDialog::Choice::BibFile:
+        documents_->NewDocument();
+        break;
+    case TNewDialog::Choice::Template:
+        documents_->NewDocumentFrom(dialog.templatePath());
+        break;
+    case TNewDialog::Choice::None:
+        break;
     }
 }
 

@@ -13,7 +13,7 @@ using namespace CommandRules;
 using Spec = CommandSpec;
 
 const CommandSpec commandTable[] = {
-    { FileNew, QT_TRANSLATE_NOOP("Commands", "&New"),
+    { FileNew, QT_TRANSLATE_NOOP("Commands", "&New..."),
         QT_TRANSLATE_NOOP("Commands", "Creates a new document."), Qt::CTRL | Qt::Key_N, always },
     { FileOpen, QT_TRANSLATE_NOOP("Commands", "&Open..."),
         QT_TRANSLATE_NOOP("Commands", "Opens an existing file."), Qt::CTRL | Qt::Key_O, always },

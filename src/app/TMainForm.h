@@ -160,6 +160,8 @@ private:
     void createMenus();
     void createToolbar();
     void createEditorPopup();
+    // File > New...: the New dialog, then the document chosen there.
+    void FileNewItemClick();
     void createStatusBar();
     void readWindowSettings();
     bool FormClose();

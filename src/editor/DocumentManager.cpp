@@ -10,6 +10,7 @@
 #include "editor/FileWatch.h"
 #include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
+#include "editor/TextFile.h"
 #include "editor/WorkplaceLink.h"
 #include "platform/FileNames.h"
 #include "workplace/Workplace.h"
@@ -609,6 +610,23 @@ int DocumentManager::untitledNumber() const
 void DocumentManager::NewDocument()
 {
     CreateMDIChild(Document::untitledName + QString::number(untitledNumber()));
+}
+
+bool DocumentManager::NewDocumentFrom(const QString &templatePath)
+{
+    TextFile::Loaded loaded;
+    QString error;
+    if (!TextFile::read(templatePath, loaded, error)) {
+        dialogs_.error(tr("Error reading %1!").arg(templatePath) + QLatin1Char('\n') + error);
+        return false;
+    }
+    auto *window = qobject_cast<TMDIChild *>(
+        CreateMDIChild(Document::untitledName + QString::number(untitledNumber())));
+    if (!window)
+        return false;
+    window->MainEdit->loadText(loaded.utf8);
+    window->document()->setModified(false);
+    return true;
 }
 
 void DocumentManager::FileOpenItemClick()

@@ -86,6 +86,10 @@ public:
 
     // Commands.
     void NewDocument();
+    // A new untitled document holding a copy of the template's text; the
+    // template file itself is never written by it. False with a message
+    // when the template cannot be read.
+    bool NewDocumentFrom(const QString &templatePath);
     void FileOpenItemClick();
     void mnuFileCloseExecute();
     void btnCloseAllClick();

@@ -97,6 +97,26 @@ private Q_SLOTS:
         QVERIFY(docs()->FindDocument(QStringLiteral("NONAME2")) == second);
     }
 
+    // A template opens as a new untitled document with its text; the
+    // template file stays as it is.
+    void aTemplateOpensAsANewDocument()
+    {
+        docs()->NewDocument();
+        docs()->NewDocument();
+        const QString file = path(QStringLiteral("Letter.tex"));
+        writeFile(file, "\\documentclass{letter}\r\n");
+        QVERIFY(docs()->NewDocumentFrom(file));
+        QCOMPARE(active()->MyFilename(), QStringLiteral("NONAME3"));
+        QVERIFY(active()->document()->isUntitled());
+        QCOMPARE(active()->MainEdit->text(), QStringLiteral("\\documentclass{letter}\n"));
+        QVERIFY(!active()->document()->isModified());
+        QCOMPARE(readFile(file), QByteArray("\\documentclass{letter}\r\n"));
+
+        QVERIFY(!docs()->NewDocumentFrom(path(QStringLiteral("gone.tex"))));
+        QCOMPARE(docs()->documents().size(), 3);
+        QCOMPARE(errors_.size(), 1);
+    }
+
     // A real file whose name holds "NONAME" is a file like any other: it is
     // saved where it lies, not asked a name for.
     void aFileNamedLikeAnUntitledDocumentIsAFile()
