@@ -68,7 +68,11 @@ Findings check(const QString &fileName)
                                       .arg(shown, why);
             return findings;
         }
-        const QByteArray contents = file.readAll();
+        // The section header stands near the top; the rest of a large file
+        // is read only when it is not found there.
+        QByteArray contents = file.read(64 * 1024);
+        if (!holdsSection(contents))
+            contents += file.readAll();
         file.close();
         if (!contents.trimmed().isEmpty() && !holdsSection(contents)) {
             const QString copy = damagedCopyName(fileName);

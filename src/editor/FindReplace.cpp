@@ -336,6 +336,17 @@ Hit findInScope(Matcher &matcher, FindTarget &target, qsizetype from, qsizetype 
     return hit.start >= lo ? hit : Hit {};
 }
 
+// Puts the caret at `from` and selects the next match in the scope there,
+// if there is one.
+Hit selectNext(Matcher &matcher, FindTarget &target, qsizetype from, qsizetype lo, qsizetype hi, bool backward)
+{
+    target.setSelection(int(from), 0);
+    const Hit hit = findInScope(matcher, target, from, lo, hi, backward);
+    if (hit.start >= 0)
+        target.setSelection(int(hit.start), int(hit.length));
+    return hit;
+}
+
 } // namespace
 
 FindReplace::Result FindReplace::search(FindTarget &target, const QString &what, const FindOptions &options)
@@ -357,10 +368,7 @@ FindReplace::Result FindReplace::search(FindTarget &target, const QString &what,
     else
         from = options.backward ? target.selectionStart() : target.selectionStart() + target.selectionLength();
     for (;;) {
-        target.setSelection(int(from), 0);
-        const Hit hit = findInScope(matcher, target, from, scope.lo, scope.hi, options.backward);
-        if (hit.start >= 0) {
-            target.setSelection(int(hit.start), int(hit.length));
+        if (const Hit hit = selectNext(matcher, target, from, scope.lo, scope.hi, options.backward); hit.start >= 0) {
             position_ = hit.start;
             return Result::Found;
         }
@@ -404,10 +412,7 @@ FindReplace::Result FindReplace::replace(FindTarget &target, const QString &what
                 from = options.backward ? start : start + replacement->size();
             }
         }
-        target.setSelection(int(from), 0);
-        const Hit hit = findInScope(matcher, target, from, scope.lo, scope.hi, options.backward);
-        if (hit.start >= 0) {
-            target.setSelection(int(hit.start), int(hit.length));
+        if (const Hit hit = selectNext(matcher, target, from, scope.lo, scope.hi, options.backward); hit.start >= 0) {
             position_ = hit.start;
             return Result::Found;
         }
