@@ -75,6 +75,11 @@ bool selectionInProjectFile(const CommandContext &c)
     return selectionInProject(c) && c.selectedNode != TreeNodeKind::Project;
 }
 
+bool projectSelected(const CommandContext &c)
+{
+    return c.selectedNode == TreeNodeKind::Project;
+}
+
 bool recentFilesPresent(const CommandContext &c)
 {
     return c.recentFiles;

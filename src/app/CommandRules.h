@@ -29,6 +29,7 @@ bool logExists(const CommandContext &);
 // (the tree follows the caret, so a section is the usual selection).
 bool selectionInProject(const CommandContext &);
 bool selectionInProjectFile(const CommandContext &);
+bool projectSelected(const CommandContext &);
 bool recentFilesPresent(const CommandContext &);
 bool texProgramsPresent(const CommandContext &);
 // Find again repeats the find dialog's search in a text window.

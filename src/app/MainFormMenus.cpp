@@ -1,4 +1,5 @@
 // The main window's menus and the shell's own commands.
+#include "app/CleanupController.h"
 #include "app/CommandRegistry.h"
 #include "app/ErrorListController.h"
 #include "app/FindController.h"
@@ -19,6 +20,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -139,6 +141,11 @@ void TMainForm::createMenus()
     commands_->bind(FileClose, documents_, &DocumentManager::mnuFileCloseExecute);
     commands_->bind(FileCloseAll, documents_, &DocumentManager::btnCloseAllClick);
     commands_->bind(FileExit, this, &TMainForm::mnuFileExitExecute);
+    cleanup_ = new CleanupController(options_, this, [this](const QString &text) {
+        statusPanel(2)->setText(text);
+        statusPanel(2)->repaint();
+    });
+    commands_->bind(FileCleanup, cleanup_, &CleanupController::Cleanup1Click);
 
     for (const char *id : { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll })
         commands_->bind(id, this, [this, id] { documents_->editCommand(id); });

@@ -1,6 +1,7 @@
 // The main window's part of the workplace tree: the Project menu and the
 // tree's pop-up menu, the dialogs of the project commands, double-clicks
 // on nodes and the operations document windows call.
+#include "app/CleanupController.h"
 #include "app/CommandRegistry.h"
 #include "app/ShellCommands.h"
 #include "app/TMainForm.h"
@@ -100,6 +101,8 @@ void TMainForm::bindProjectCommands()
     commands_->bind(ProjectSaveAs, this, [this, project] { workplace_->SaveProjectAs(project()); });
     commands_->bind(ProjectClose, this, [this, project] { workplace_->CloseProject(project()); });
     commands_->bind(ProjectAdd, this, [this, project] { workplace_->AddFile(project()); });
+    commands_->bind(ProjectCleanup, this,
+        [this, project] { cleanup_->Cleanupproject1Click(Workplace::ProjectFolder(project())); });
     commands_->bind(ProjectRemove, this, [this, file] { workplace_->RemoveFile(file()); });
     commands_->bind(ProjectMain, this, [this, file] { workplace_->SetMainFile(file()); });
     updateTreeSelection();

@@ -27,6 +27,9 @@ const CommandSpec commandTable[] = {
         QT_TRANSLATE_NOOP("Commands", "Closes the active document."), Qt::CTRL | Qt::Key_F4, anyDocument },
     { FileCloseAll, QT_TRANSLATE_NOOP("Commands", "Clos&e All"),
         QT_TRANSLATE_NOOP("Commands", "Closes all documents."), {}, anyDocument },
+    { FileCleanup, QT_TRANSLATE_NOOP("Commands", "Clean&up"),
+        QT_TRANSLATE_NOOP("Commands", "Clean the temporary files specified in the options from you harddrive."), {},
+        always },
     { FileExit, QT_TRANSLATE_NOOP("Commands", "E&xit"), QT_TRANSLATE_NOOP("Commands", "Exit Tavrel."),
         Qt::ALT | Qt::Key_F4, always },
 
@@ -86,7 +89,7 @@ const CommandSpec commandTable[] = {
     { ProjectClose, QT_TRANSLATE_NOOP("Commands", "Close &Project"),
         QT_TRANSLATE_NOOP("Commands", "Close the project."), {}, selectionInProject },
     { ProjectCleanup, QT_TRANSLATE_NOOP("Commands", "Cl&eanup Project"),
-        QT_TRANSLATE_NOOP("Commands", "Cleanup temporary files for the current project."), {}, never },
+        QT_TRANSLATE_NOOP("Commands", "Cleanup temporary files for the current project."), {}, projectSelected },
     { ProjectAdd, QT_TRANSLATE_NOOP("Commands", "Add &File..."),
         QT_TRANSLATE_NOOP("Commands", "Add File To Project."), {}, selectionInProject },
     { ProjectRemove, QT_TRANSLATE_NOOP("Commands", "&Remove File"),
@@ -118,7 +121,7 @@ const CommandSpec commandTable[] = {
 };
 
 const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, FileSave, FileSaveAs,
-    FileSaveAll, MenuSeparator, FileClose, FileCloseAll, MenuSeparator, FileExit };
+    FileSaveAll, MenuSeparator, FileClose, FileCloseAll, MenuSeparator, FileCleanup, MenuSeparator, FileExit };
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
     EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditWordWrap };
 const char *const viewItems[]

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CleanupController;
 class CommandRegistry;
 class DocumentManager;
 class FindController;
@@ -214,6 +215,7 @@ private:
     OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;
     FindController *find_ = nullptr;
+    CleanupController *cleanup_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     QMenu *PopupMenu2 = nullptr;

@@ -11,6 +11,7 @@ inline constexpr char FileSaveAs[] = "mnuFileSaveAs";
 inline constexpr char FileSaveAll[] = "mnuFileSaveAll";
 inline constexpr char FileClose[] = "mnuFileClose";
 inline constexpr char FileCloseAll[] = "mnuFileCloseAll";
+inline constexpr char FileCleanup[] = "mnuFileCleanup";
 inline constexpr char FileExit[] = "mnuFileExit";
 
 inline constexpr char EditUndo[] = "mnuEditUndo";

@@ -41,7 +41,24 @@ void Options::load(const SettingsStore &store)
     const QStringList keys = values.read(Settings::KeysName);
     for (int i = 1; i <= keys.size(); ++i)
         keyConversions.append({ keys.at(i - 1), values.read(Settings::KeysCommand.at(i)) });
+    cleanExtensions = values.read(Settings::CleanExt);
+    cleanFolders = values.read(Settings::CleanDir);
 }
+
+namespace {
+
+// An empty line would end the stored list there and hide the lines after
+// it at the next start, so it is left out.
+QStringList withoutEmptyLines(const QStringList &lines)
+{
+    QStringList kept;
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            kept.append(line.trimmed());
+    return kept;
+}
+
+} // namespace
 
 void Options::save(const SettingsStore &store) const
 {
@@ -71,6 +88,8 @@ void Options::save(const SettingsStore &store) const
     batch.write(Settings::AutoSaveInterval, autoSaveInterval);
     batch.write(Settings::ScanStructure, scanStructure);
     batch.write(Settings::ReclaimFileExt, reclaimFileExt);
+    batch.write(Settings::CleanExt, withoutEmptyLines(cleanExtensions));
+    batch.write(Settings::CleanDir, withoutEmptyLines(cleanFolders));
     store.write(batch);
 }
 

@@ -40,6 +40,10 @@ struct Options {
     bool convertKeys = Settings::ConvertKeys.defaultValue;
     QList<KeyConversion> keyConversions;
 
+    // Cleanup
+    QStringList cleanExtensions;
+    QStringList cleanFolders;
+
     int autoSaveMs() const { return autoSaveInterval * 60000; }
     int braceDelayMs() const;
 

@@ -61,6 +61,10 @@ inline const Setting<bool> ConvertKeys { "ConvertKeys", true };
 // KeysCommand<i>; the table ends at the first empty key.
 inline const ListSetting KeysName { "KeysName" };
 inline const NumberedSetting<QString> KeysCommand { "KeysCommand", QString() };
+// Cleanup: the extensions of the files it deletes (".aux") and the folders
+// it cleans ("//" at the end takes the subfolders too).
+inline const ListSetting CleanExt { "CleanExt" };
+inline const ListSetting CleanDir { "CleanDir" };
 
 // The looks of the TeX highlighting styles the user changed, one value per
 // style: "#rrggbb,#rrggbb,bold,italic,underline" (foreground, background or

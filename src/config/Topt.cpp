@@ -4,6 +4,7 @@
 #include "base/Options.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
+#include "config/CleanupPage.h"
 #include "config/EditorPage.h"
 #include "config/GeneralPage.h"
 #include "config/OptionsHost.h"
@@ -52,6 +53,7 @@ Topt::Topt(OptionsHost &host, QWidget *parent) : QDialog(parent), host_(host)
     general_ = new GeneralPage(host_.liveOptions(), PageControl1);
     editor_ = new EditorPage(host_.liveOptions(), PageControl1);
     programs_ = new ProgramsPage(host_, PageControl1);
+    cleanup_ = new CleanupPage(host_.liveOptions(), PageControl1);
     structure_ = new StructurePage(PageControl1);
     shortcutsPage_ = new ShortcutsPage(PageControl1);
     PageControl1->addTab(general_, tr("General"));
@@ -59,9 +61,7 @@ Topt::Topt(OptionsHost &host, QWidget *parent) : QDialog(parent), host_(host)
     PageControl1->addTab(programs_, tr("TeX-programs"));
     PageControl1->addTab(laterPage(tr("The macros of the Makro menu will be configured here."), PageControl1),
         tr("Makros"));
-    PageControl1->addTab(
-        laterPage(tr("The file extensions that Cleanup removes will be configured here."), PageControl1),
-        tr("Cleanup"));
+    PageControl1->addTab(cleanup_, tr("Cleanup"));
     PageControl1->addTab(structure_, tr("TeX-Structure"));
     PageControl1->addTab(shortcutsPage_, tr("Shortcuts"));
 
@@ -132,6 +132,7 @@ void Topt::LoadOptions()
     loadShortcuts();
     general_->load();
     editor_->load();
+    cleanup_->load();
     loadStructure();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CleanupPage;
 class EditorPage;
 class GeneralPage;
 class OptionsHost;
@@ -69,6 +70,7 @@ private:
     std::function<void(const QString &)> message_;
     GeneralPage *general_;
     EditorPage *editor_;
+    CleanupPage *cleanup_;
     ProgramsPage *programs_;
     StructurePage *structure_;
     ShortcutsPage *shortcutsPage_;

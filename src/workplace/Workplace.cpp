@@ -454,6 +454,21 @@ WorkplaceNode *Workplace::ProjectOf(WorkplaceNode *node)
     return nullptr;
 }
 
+QString Workplace::ProjectFolder(const WorkplaceNode *project)
+{
+    if (!project || project->isRoot())
+        return {};
+    if (project->data.HasFile && !project->data.FileName.isEmpty())
+        return QFileInfo(project->data.FileName).absolutePath();
+    for (const auto &file : project->children())
+        if (!file->data.MainFile.isEmpty())
+            return QFileInfo(file->data.MainFile).absolutePath();
+    for (const auto &file : project->children())
+        if (file->data.Kind == nkFile && !file->data.FileName.isEmpty())
+            return QFileInfo(file->data.FileName).absolutePath();
+    return {};
+}
+
 WorkplaceNode *Workplace::ProjectFileOf(WorkplaceNode *node)
 {
     while (node && node->level() > 2)

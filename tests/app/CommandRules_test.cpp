@@ -91,13 +91,14 @@ std::vector<Case> cases()
     }
     CommandContext project;
     project.selectedNode = TreeNodeKind::Project;
-    list.push_back({ "ProjectSelected", project, { ProjectSave, ProjectSaveAs, ProjectClose, ProjectAdd },
+    list.push_back({ "ProjectSelected", project,
+        { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd },
         { ProjectRemove, ProjectMain } });
     for (TreeNodeKind kind : { TreeNodeKind::None, TreeNodeKind::Root }) {
         CommandContext outside;
         outside.selectedNode = kind;
         list.push_back({ "NoProjectSelected", outside, {},
-            { ProjectSave, ProjectSaveAs, ProjectClose, ProjectAdd, ProjectRemove, ProjectMain } });
+            { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain } });
     }
     return list;
 }

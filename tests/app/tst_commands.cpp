@@ -106,7 +106,7 @@ private Q_SLOTS:
         tree()->selectNode(project);
         QCOMPARE(projectCommands(true),
             (QStringList { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
-                ActionIds::ProjectAdd }));
+                ActionIds::ProjectCleanup, ActionIds::ProjectAdd }));
         tree()->selectNode(file);
         QCOMPARE(projectCommands(true),
             (QStringList { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,

@@ -100,6 +100,8 @@ TEST_F(OptionsTest, everyOptionSurvivesSaveAndLoad)
     changed.spellColor = QStringLiteral("clNavy");
     changed.convertKeys = false;
     changed.keyConversions = { { QStringLiteral("ä"), QStringLiteral("\\\"a") }, { QStringLiteral("ß"), "\\ss{}" } };
+    changed.cleanExtensions = { QStringLiteral(".aux"), QStringLiteral(".synctex.gz") };
+    changed.cleanFolders = { QStringLiteral("/home/u/thesis//") };
     changed.save(store());
 
     Options read;
@@ -127,6 +129,12 @@ TEST_F(OptionsTest, keyTableSkipsEmptyKeysAndEndsAfterItsLastRow)
     const QList<KeyConversion> expected = { { QStringLiteral("x"), QStringLiteral("1") },
         { QStringLiteral("y"), QStringLiteral("2") } };
     EXPECT_EQ(read.keyConversions, expected);
+
+    // The cleanup lists the same way: an empty line is not stored.
+    options.cleanExtensions = { QStringLiteral(".aux"), QString(), QStringLiteral(" .log ") };
+    options.save(store());
+    read.load(store());
+    EXPECT_EQ(read.cleanExtensions, QStringList({ QStringLiteral(".aux"), QStringLiteral(".log") }));
 }
 
 // Default: the shipped values replace the user's, the user's longer

@@ -416,7 +416,8 @@ TEST_P(DeclaredList, followsTheNumberedListRules)
 
 INSTANTIATE_TEST_SUITE_P(Table, DeclaredList,
     ::testing::Values(ListCase { &Settings::Quickload, "Quickload" }, ListCase { &Settings::OpenFile, "OpenFile" },
-        ListCase { &Settings::TeXProgsName, "TeXProgsName" }, ListCase { &Settings::KeysName, "KeysName" }),
+        ListCase { &Settings::TeXProgsName, "TeXProgsName" }, ListCase { &Settings::KeysName, "KeysName" },
+        ListCase { &Settings::CleanExt, "CleanExt" }, ListCase { &Settings::CleanDir, "CleanDir" }),
     [](const auto &nameInfo) { return std::string(nameInfo.param.key); });
 
 // A value declared without a row in the tables above would go unchecked.
@@ -430,7 +431,8 @@ TEST(DeclaredSettings, everyDeclarationHasARowInTheTables)
         declaredKeys.insert(it.next().captured(1));
 
     std::set<QString> tableKeys = { QStringLiteral("Quickload"), QStringLiteral("OpenFile"),
-        QStringLiteral("TeXProgsName"), QStringLiteral("KeysName") };
+        QStringLiteral("TeXProgsName"), QStringLiteral("KeysName"), QStringLiteral("CleanExt"),
+        QStringLiteral("CleanDir") };
     for (const DeclaredCase &c : declaredCases()) {
         QString key = c.key;
         if (key.startsWith(QLatin1String("TeXProgs")) || key.startsWith(QLatin1String("KeysCommand")))
