@@ -26,6 +26,7 @@ class QSplitter;
 class QTabBar;
 class QTimer;
 class ErrorListController;
+class SpellController;
 class TfrmURLError;
 class ToolRunController;
 class TSplash;
@@ -85,6 +86,7 @@ public:
     OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
     FindController *findController() const { return find_; }
+    SpellController *spellController() const { return spell_; }
     // Status panel 0 shows how far the search has come through the text.
     void updateStatus();
     // The boxes of the start, shown one after the other from the first
@@ -214,6 +216,7 @@ private:
     OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;
     FindController *find_ = nullptr;
+    SpellController *spell_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     QMenu *PopupMenu2 = nullptr;
@@ -233,7 +236,6 @@ private:
 
     // Settings held for parts of the program that show them later; read at
     // creation and written back at close.
-    bool autoSpell_ = true;
     bool checkMain_ = false;
     bool checkTex_ = true;
     bool checkMakros_ = true;
