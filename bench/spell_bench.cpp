@@ -150,10 +150,9 @@ void BM_TypeKey(benchmark::State &state)
         f.editor.setCaretPosition(caret + 1);
         QCoreApplication::processEvents();
     }
-    state.PauseTiming();
-    f.editor.loadText(f.bytes);
+    // Outside the timed loop: the document as it was for the next run.
     marker.reset();
-    state.ResumeTiming();
+    f.editor.loadText(f.bytes);
 }
 
 BENCHMARK(BM_ParseWholeDocument)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -13,7 +13,7 @@ namespace {
 constexpr int kEditRows = 200;
 // One idle slice stops after this long, so keys and paints wait no more.
 constexpr qint64 kSliceMs = 5;
-constexpr int kSliceRows = 64;
+constexpr int kSliceRows = 16;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "editor/SpellCheckRun.h"
 #include "editor/SpellChecker.h"
 #include "editor/SpellParser.h"
+#include "editor/Thesaurus.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,39 @@ TEST_F(EnglishChecker, ChangeToLongerAndShorterWords)
     EXPECT_EQ(run.word().start, 15);
     EXPECT_FALSE(run.change(QStringLiteral("w")));
     EXPECT_EQ(doc.text_, QStringLiteral("a thereafter b w c"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Thesaurus, OffersSynonymsOfTheInstalledEnglishOne)
+{
+    Thesaurus thesaurus;
+    QString error;
+    if (!thesaurus.load(QStringLiteral("en_US"), &error))
+        GTEST_SKIP() << "the en_US thesaurus is not installed (mythes-en-us)";
+    const auto hasSynonym = [](const QList<Thesaurus::Meaning> &meanings, const QString &wanted) {
+        for (const Thesaurus::Meaning &meaning : meanings)
+            for (const QString &synonym : meaning.synonyms)
+                if (synonym.startsWith(wanted))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasSynonym(thesaurus.lookup(QStringLiteral("happy")), QStringLiteral("glad")));
+    // A capital at the start of a sentence is looked up in lower case too.
+    EXPECT_TRUE(hasSynonym(thesaurus.lookup(QStringLiteral("Happy")), QStringLiteral("glad")));
+    EXPECT_TRUE(thesaurus.lookup(QStringLiteral("qwzxv")).isEmpty());
+}
+
+TEST(Thesaurus, MissingOneSaysHowToInstallIt)
+{
+    QTemporaryDir empty;
+    Thesaurus thesaurus;
+    QString error;
+    EXPECT_FALSE(thesaurus.load(QStringLiteral("xx_XX"), &error, { empty.path() }));
+    EXPECT_TRUE(error.contains(QStringLiteral("apt-get install"))) << error.toStdString();
+    EXPECT_TRUE(thesaurus.lookup(QStringLiteral("happy")).isEmpty());
 }
 
 } // namespace

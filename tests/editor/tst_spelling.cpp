@@ -8,6 +8,7 @@
 #include "editor/SpellChecker.h"
 #include "editor/SpellMarker.h"
 #include "editor/TSpellDialog.h"
+#include "editor/TThesaurusDialog.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,6 +106,25 @@ private Q_SLOTS:
         dialog.BtnCancel->click();
         QVERIFY(dialog.cancelled());
         QCOMPARE(editor_->text(), QStringLiteral("wrold one\nteh two teh\n"));
+    }
+
+    // The synonym chosen replaces the word without MyThes' note on it.
+    void thesaurusTakesTheSynonym()
+    {
+        Thesaurus thesaurus;
+        QString error;
+        if (!thesaurus.load(QStringLiteral("en_US"), &error))
+            QSKIP("the en_US thesaurus is not installed (mythes-en-us)");
+        TThesaurusDialog dialog(thesaurus);
+        dialog.lookUp(QStringLiteral("happy"));
+        QVERIFY(dialog.ListMeanings->count() > 0);
+        QCOMPARE(dialog.replacement(), QStringLiteral("happy"));
+        const QList<QListWidgetItem *> found = dialog.ListSynonyms->findItems(QStringLiteral("glad"), Qt::MatchStartsWith);
+        QVERIFY(!found.isEmpty());
+        dialog.ListSynonyms->setCurrentItem(found.first());
+        QCOMPARE(dialog.replacement(), QStringLiteral("glad"));
+        QCOMPARE(TThesaurusDialog::synonymWord(QStringLiteral("well-chosen (similar term)")), QStringLiteral("well-chosen"));
+        QCOMPARE(TThesaurusDialog::synonymWord(QStringLiteral("content")), QStringLiteral("content"));
     }
 
     void liveMarkingIsTeXAware()
