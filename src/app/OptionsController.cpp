@@ -1,5 +1,6 @@
 #include "app/OptionsController.h"
 
+#include "app/SpellController.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
 #include "config/Topt.h"
@@ -37,6 +38,8 @@ bool OptionsController::hasDialog() const
 void OptionsController::Options1Click()
 {
     dialog()->exec();
+    if (form_->spellController())
+        form_->spellController()->applyColour();
     // Auto-save and its interval reach the open documents now, not only
     // at their next save.
     const QList<TMyForm *> windows = form_->documents()->documents();

@@ -58,6 +58,13 @@ const CommandSpec commandTable[] = {
     { EditWordWrap, QT_TRANSLATE_NOOP("Commands", "&Word Wrap"),
         QT_TRANSLATE_NOOP("Commands", "Wraps long lines at the window's edge."), {}, textDocument,
         Spec::Checkable },
+    { EditSpellcheck, QT_TRANSLATE_NOOP("Commands", "&Spellcheck..."),
+        QT_TRANSLATE_NOOP("Commands", "Check the spelling of the current document."), {}, textDocument },
+    { EditAutoSpell, QT_TRANSLATE_NOOP("Commands", "Au&to Spell"),
+        QT_TRANSLATE_NOOP("Commands", "When set all wrongly spelled words will be underlined automatically."), {},
+        always, Spec::Checkable },
+    { EditThesaurus, QT_TRANSLATE_NOOP("Commands", "T&hesaurus..."),
+        QT_TRANSLATE_NOOP("Commands", "Look for different words with a similar meaning."), {}, textDocument },
 
     { ShowStructure, QT_TRANSLATE_NOOP("Commands", "&Workplace"),
         QT_TRANSLATE_NOOP("Commands", "Show or hide the structure window for TeX files."), {}, always,
@@ -81,6 +88,9 @@ const CommandSpec commandTable[] = {
         QT_TRANSLATE_NOOP("Commands", "Change the colours and font styles of the TeX highlighting."), {}, always },
     { ViewOptions, QT_TRANSLATE_NOOP("Commands", "&General Options"),
         QT_TRANSLATE_NOOP("Commands", "Change the settings of Tavrel XP."), {}, always },
+    { ViewSpellingOptions, QT_TRANSLATE_NOOP("Commands", "&Spelling Options"),
+        QT_TRANSLATE_NOOP("Commands", "Choose the dictionary language and what the spelling check passes over."), {},
+        always },
 
     { ProjectSave, QT_TRANSLATE_NOOP("Commands", "Sa&ve Project"),
         QT_TRANSLATE_NOOP("Commands", "Save the project."), {}, selectionInProject },
@@ -123,11 +133,14 @@ const CommandSpec commandTable[] = {
 const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, FileSave, FileSaveAs,
     FileSaveAll, MenuSeparator, FileClose, FileCloseAll, MenuSeparator, FileCleanup, MenuSeparator, FileExit };
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
-    EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditWordWrap };
+    EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditWordWrap, MenuSeparator, MenuEditSpelling };
+// "Au&to Spell" and "Cu&t" share a letter: the spelling commands have a
+// submenu of their own.
+const char *const spellingItems[] = { EditSpellcheck, EditAutoSpell, EditThesaurus };
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
           MenuSeparator, MenuViewOptions };
-const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions };
+const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions, ViewSpellingOptions };
 const char *const projectItems[]
     = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };
@@ -148,6 +161,7 @@ const MenuSpec menuTable[] = {
     // "Options" as the tips name it; "&Errors" and "&Output Pane" hold its
     // other letters.
     { MenuViewOptions, QT_TRANSLATE_NOOP("Commands", "O&ptions"), viewOptionsItems },
+    { MenuEditSpelling, QT_TRANSLATE_NOOP("Commands", "&Spelling"), spellingItems },
 };
 
 template <typename Entry>

@@ -7,6 +7,7 @@
 #include "app/ForwardedCommandLine.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
+#include "app/SpellController.h"
 #include "app/StallWatch.h"
 #include "app/StartNotices.h"
 #include "app/TSplash.h"
@@ -92,6 +93,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     setWorkplaceIcons();
     tools_->loadPrograms(ProgramDir);
     optionsController_ = new OptionsController(this, options_, tools_);
+    spell_ = new SpellController(this, documents_, commands_, options_, UserDir);
     SettingsStore store;
     store.write(Settings::Path, ProgramDir);
 
@@ -180,7 +182,7 @@ TMainForm::~TMainForm()
 void TMainForm::readWindowSettings()
 {
     const SettingsValues settings = SettingsStore().readAll();
-    autoSpell_ = settings.read(Settings::AutoSpell);
+    action(ActionIds::EditAutoSpell)->setChecked(settings.read(Settings::AutoSpell));
     const QRect stored(settings.read(Settings::Left), settings.read(Settings::Top), settings.read(Settings::Width),
         settings.read(Settings::Height));
     QList<QRect> screens;
@@ -458,7 +460,7 @@ void TMainForm::writeWindowSettings()
             + ReopenOrder(documents, [this](const QString &path) { return MainFileOf(path); }));
 
     settings.write(Settings::btnWordWrap, wordWrap());
-    settings.write(Settings::AutoSpell, autoSpell_);
+    settings.write(Settings::AutoSpell, action(ActionIds::EditAutoSpell)->isChecked());
     settings.write(Settings::ShowStructure, action(ActionIds::ShowStructure)->isChecked());
     settings.write(Settings::AutoHideStructure, action(ActionIds::AutoHideStructure)->isChecked());
     if (tipDialog_)

@@ -23,6 +23,9 @@ inline constexpr char EditSelectAll[] = "mnuEditSelectAll";
 inline constexpr char EditWordWrap[] = "mnuEditWordWrap";
 inline constexpr char EditFind[] = "mnuEditFind";
 inline constexpr char EditFindAgain[] = "mnuEditFindAgain";
+inline constexpr char EditSpellcheck[] = "mnuEditSpellcheck";
+inline constexpr char EditAutoSpell[] = "mnuEditAutoSpell";
+inline constexpr char EditThesaurus[] = "mnuEditThesaurus";
 
 inline constexpr char ShowStructure[] = "mnuShowStructure";
 inline constexpr char ViewBuildStructure[] = "mnuViewBuildStructure";
@@ -31,6 +34,7 @@ inline constexpr char ViewErrors[] = "mnuViewErrors";
 inline constexpr char ViewOutput[] = "mnuViewOutput";
 inline constexpr char ViewEditorOptions[] = "mnuViewEditorOptions";
 inline constexpr char ViewOptions[] = "mnuViewOptions";
+inline constexpr char ViewSpellingOptions[] = "mnuViewSpellingOptions";
 
 inline constexpr char ProjectAdd[] = "mnuProjectAdd";
 inline constexpr char ProjectRemove[] = "mnuProjectRemove";
@@ -56,6 +60,7 @@ inline constexpr char HelpAbout[] = "mnuHelpAbout";
 inline constexpr char MenuFile[] = "mnuFile";
 inline constexpr char MenuReopen[] = "mnuFileReopen";
 inline constexpr char MenuEdit[] = "mnuEdit";
+inline constexpr char MenuEditSpelling[] = "mnuEditSpelling";
 inline constexpr char MenuView[] = "mnuView";
 inline constexpr char MenuViewOptions[] = "mnuViewOptionsMenu";
 inline constexpr char MenuProject[] = "mnuProject";

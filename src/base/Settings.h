@@ -56,6 +56,11 @@ inline const Setting<bool> CompPar { "CompPar", true };
 inline const Setting<bool> CompBracket { "CompBracket", true };
 inline const Setting<bool> CompMath { "CompMath", true };
 inline const Setting<QString> SpellColor { "SpellColor", QStringLiteral("clRed") }; // a colour identifier
+// Spelling: the Hunspell dictionary ("en_US"; empty: the locale's, else
+// en_US) and what the word walk passes over.
+inline const Setting<QString> SpellLanguage { "SpellLanguage", QString() };
+inline const Setting<bool> SpellIgnoreTags { "SpellIgnoreTags", false };
+inline const Setting<bool> SpellIgnoreAddresses { "SpellIgnoreAddresses", true };
 inline const Setting<bool> ConvertKeys { "ConvertKeys", true };
 // The key-conversion table: KeysName<i> is one typed character, replaced by
 // KeysCommand<i>; the table ends at the first empty key.

@@ -292,6 +292,7 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
         LogStep(QStringLiteral("  Scanning structure..."));
         link_->RebuildStructure(window);
     }
+    Q_EMIT textWindowCreated(window);
     LogStep(QStringLiteral("Finished."));
     return window;
 }

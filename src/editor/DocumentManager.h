@@ -122,6 +122,8 @@ Q_SIGNALS:
     // title may have to follow.
     void activeDocumentChanged();
     void documentOpened(const QString &path);
+    // A text window was made and holds its text.
+    void textWindowCreated(TMDIChild *window);
     // The user edited a document or clicked into its text.
     void editorTouched();
     void documentClosed();

@@ -41,6 +41,7 @@ constexpr int kBookmarkCount = 10; // markers 0-9 are bookmarks 0-9
 constexpr int kBookmarkMask = (1 << kBookmarkCount) - 1;
 constexpr int kRowColourMarker = 10;
 constexpr int kRowColourIndicator = 20;
+constexpr int kSpellIndicator = 21;
 constexpr int kLineNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
 constexpr int kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
@@ -121,6 +122,10 @@ struct EditorAdapter::Private {
     // Changes are reported from the event loop, once per burst: Scintilla
     // forbids touching the document from inside its notifications.
     bool textPending = false; // the text changed since the last report
+    // The rows (0-based, in the text as it is now) the changes since the
+    // last report touched; none when editFirst < 0.
+    long editFirst = -1;
+    long editLast = -1;
     bool reportQueued = false;
     long reportedCaret = 0; // caret and anchor (bytes) at the last report
     long reportedAnchor = 0;
@@ -228,6 +233,43 @@ struct EditorAdapter::Private {
         }
     }
 
+    // Widens the rows touched by the changes to hold an edit: rows after it
+    // move by the lines it adds or removes. Scintilla tells an insertion
+    // before it happens and without its text, so its lines are counted
+    // once it is in: at the next change or at the report.
+    long insertAt = -1;
+    long insertLength = 0;
+    void noteInsert(long position, long length)
+    {
+        resolveInsert();
+        insertAt = position;
+        insertLength = length;
+    }
+    void resolveInsert()
+    {
+        if (insertAt < 0)
+            return;
+        const long row = lineOfByte(insertAt);
+        const long added = lineOfByte(insertAt + insertLength) - row;
+        insertAt = -1;
+        if (editFirst >= 0 && editLast >= row)
+            editLast += added;
+        editFirst = editFirst < 0 ? row : qMin(editFirst, row);
+        editLast = qMax(editLast, row + added);
+    }
+    void noteDelete(long position, long length)
+    {
+        resolveInsert();
+        const long first = lineOfByte(position);
+        const long last = lineOfByte(position + length);
+        if (editFirst >= 0 && editLast > last)
+            editLast -= last - first;
+        else if (editLast > first)
+            editLast = first;
+        editFirst = editFirst < 0 ? first : qMin(editFirst, first);
+        editLast = qMax(editLast, first);
+    }
+
     void scheduleReport(EditorAdapter *owner)
     {
         if (reportQueued)
@@ -249,6 +291,13 @@ struct EditorAdapter::Private {
         if (textPending) {
             textPending = false;
             updateGutter();
+            resolveInsert();
+            if (editFirst >= 0) {
+                const long last = qMin(editLast, lines() - 1);
+                const long first = qMin(editFirst, last);
+                editFirst = editLast = -1;
+                Q_EMIT owner->rowsEdited(int(first) + 1, int(last) + 1);
+            }
             Q_EMIT owner->textChanged();
         } else if (moved) {
             Q_EMIT owner->caretMoved();
@@ -311,12 +360,18 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     }
     d_->send(QsciScintillaBase::SCI_MARKERDEFINE, kRowColourMarker, QsciScintillaBase::SC_MARK_BACKGROUND);
     d_->send(QsciScintillaBase::SCI_INDICSETSTYLE, kRowColourIndicator, QsciScintillaBase::INDIC_TEXTFORE);
+    d_->send(QsciScintillaBase::SCI_INDICSETSTYLE, kSpellIndicator, QsciScintillaBase::INDIC_SQUIGGLEPIXMAP);
+    sci_->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kSpellIndicator, QColor(Qt::red));
     d_->updateGutter();
 
     connect(sci_, &QsciScintillaBase::SCN_MODIFIED, this,
-        [this](int, int type, const char *, int, int, int, int, int, int, int) {
+        [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
             if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
                 return;
+            if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
+                d_->noteInsert(position, length);
+            else
+                d_->noteDelete(position, length);
             d_->unitsValid = false;
             d_->textPending = true;
             d_->scheduleReport(this);
@@ -324,7 +379,11 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     // Selection changes arrive at once, shown or not; UI updates come with
     // painting and also catch the caret moves of typing and scrolling keys.
     connect(sci_, &QsciScintillaBase::QSCN_SELCHANGED, this, [this](bool) { d_->scheduleReport(this); });
-    connect(sci_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { d_->scheduleReport(this); });
+    connect(sci_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        d_->scheduleReport(this);
+        if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL)
+            Q_EMIT scrolled();
+    });
     auto savePoint = [this] {
         if (d_->loading)
             return;
@@ -807,4 +866,70 @@ void EditorAdapter::ensureRowVisible(int row)
     const long onScreen = qMax(1L, d_->send(QsciScintillaBase::SCI_LINESONSCREEN));
     if (visual < first || visual >= first + onScreen)
         d_->send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, qMax(0L, visual - onScreen / 3));
+}
+
+int EditorAdapter::rowOfPosition(int position) const
+{
+    return static_cast<int>(d_->lineOfByte(d_->toByte(position))) + 1;
+}
+
+int EditorAdapter::firstVisibleRow() const
+{
+    const long visual = d_->send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    return static_cast<int>(d_->send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, visual)) + 1;
+}
+
+int EditorAdapter::lastVisibleRow() const
+{
+    const long visual = d_->send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)
+        + qMax(1L, d_->send(QsciScintillaBase::SCI_LINESONSCREEN));
+    const long line = d_->send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, visual);
+    return static_cast<int>(qMin(line, d_->lines() - 1)) + 1;
+}
+
+// --- Spelling marks
+
+void EditorAdapter::setSpellMarkColour(const QColor &colour)
+{
+    sci_->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kSpellIndicator, colour);
+    sci_->viewport()->update();
+}
+
+void EditorAdapter::setSpellMarks(int firstRow, int lastRow, const QList<std::pair<int, int>> &spans)
+{
+    firstRow = qMax(1, firstRow);
+    lastRow = qMin(lastRow, lineCount());
+    if (firstRow > lastRow)
+        return;
+    d_->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kSpellIndicator);
+    const long from = d_->lineStartByte(firstRow - 1);
+    d_->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, from, d_->lineEndByte(lastRow - 1) - from);
+    for (const auto &[start, length] : spans) {
+        const long begin = d_->toByte(start);
+        d_->send(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, d_->toByte(static_cast<long>(start) + length) - begin);
+    }
+}
+
+void EditorAdapter::clearSpellMarks()
+{
+    d_->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kSpellIndicator);
+    d_->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, d_->bytes());
+}
+
+QList<std::pair<int, int>> EditorAdapter::spellMarks() const
+{
+    QList<std::pair<int, int>> spans;
+    const long end = d_->bytes();
+    long position = 0;
+    while (position < end) {
+        const long next = d_->send(QsciScintillaBase::SCI_INDICATOREND, kSpellIndicator, position);
+        if (d_->send(QsciScintillaBase::SCI_INDICATORVALUEAT, kSpellIndicator, position) != 0) {
+            const long start = d_->toOffset(position);
+            spans.append({ int(start), int(d_->toOffset(next) - start) });
+        }
+        if (next <= position)
+            break;
+        position = next;
+    }
+    return spans;
 }

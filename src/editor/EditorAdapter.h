@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QList>
 #include <QString>
 
 #include "editor/TextLooks.h"
+
+#include <utility>
 
 class QsciScintilla;
 
@@ -119,12 +122,32 @@ public:
     void clearRowColours();
 
     void ensureRowVisible(int row);
+    // The row that holds a position.
+    int rowOfPosition(int position) const;
+    // The first and the last source row on screen.
+    int firstVisibleRow() const;
+    int lastVisibleRow() const;
+
+    // --- Marks of misspelt words: an underline in one colour, kept by the
+    // control as the text around them changes.
+    void setSpellMarkColour(const QColor &colour);
+    // Replaces the marks of the rows first..last by the spans, each a
+    // (start, length) pair of character offsets.
+    void setSpellMarks(int firstRow, int lastRow, const QList<std::pair<int, int>> &spans);
+    void clearSpellMarks();
+    // Every marked span, in text order.
+    QList<std::pair<int, int>> spellMarks() const;
 
 Q_SIGNALS:
     // The caret or the selection moved, the text did not change.
     void caretMoved();
     // The text changed (the caret may have moved too).
     void textChanged();
+    // Comes just before textChanged: the rows first..last, counted in the
+    // text as it is now, hold every change since the last report.
+    void rowsEdited(int firstRow, int lastRow);
+    // Other rows came into view.
+    void scrolled();
     void modificationChanged(bool modified);
     void insertModeChanged(bool insert);
     void mouseReleased();
