@@ -31,6 +31,11 @@ bool selectionInProject(const CommandContext &);
 bool selectionInProjectFile(const CommandContext &);
 bool recentFilesPresent(const CommandContext &);
 bool texProgramsPresent(const CommandContext &);
+bool bibDocument(const CommandContext &);
+// New BIB Item acts on the selected type node, Delete BIB Item on the
+// selected entry.
+bool bibTypeSelected(const CommandContext &);
+bool bibEntrySelected(const CommandContext &);
 // Find again repeats the find dialog's search in a text window.
 bool canFindAgain(const CommandContext &);
 
