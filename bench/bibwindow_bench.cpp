@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
 
 // The entry kinds of a working database: articles with abstracts and
@@ -65,14 +67,16 @@ QByteArray generate(qint64 wanted, int *entries)
             out += "@article{" + key + ",\n  author = {" + author + "},\n  title = {" + title(6)
                 + " {B}ased},\n  journal = jgr,\n  year = " + QByteArray::number(year) + ",\n  volume = "
                 + QByteArray::number(i % 99) + ",\n  pages = {" + QByteArray::number(i % 900) + "--"
-                + QByteArray::number(i % 900 + 15) + "},\n  abstract = {" + title(10) + "}\n}\n\n";
+                + QByteArray::number(i % 900 + 15) + "},\n  abstract = {" + title(24) + "\n    " + title(12)
+                + "}\n}\n\n";
         else if (kind < 60)
             out += "@Book{" + key + ",\n  author =       \"" + author + "\",\n  title =        \"{" + title(4)
                 + "}\",\n  publisher =    \"Addison-Wesley\",\n  year =         " + QByteArray::number(year)
-                + ",\n  address =      {Reading, MA}\n}\n\n";
+                + ",\n  address =      {Reading, MA},\n  note = {" + title(12) + "}\n}\n\n";
         else if (kind < 80)
             out += "@INPROCEEDINGS(" + key + ",\n\tauthor = {" + author + "},\n\ttitle = {" + title(7)
-                + "},\n\tbooktitle = {Proc. " + title(2) + "},\n\tyear = {" + QByteArray::number(year) + "}\n)\n\n";
+                + "},\n\tbooktitle = {Proc. " + title(2) + "},\n\tyear = {" + QByteArray::number(year)
+                + "},\n\tkeywords = {" + title(6) + "}\n)\n\n";
         else if (kind < 90)
             out += "@misc{" + key + ", author = {" + author + "}, title = {" + title(5)
                 + "}, howpublished = {\\url{https://example.org/" + QByteArray::number(i) + "}}, year = "
@@ -99,6 +103,16 @@ long peakMegabytes()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     return -1;
+}
+
+// The process's own processor time: on a machine busy with other work the
+// wall time says more about the others than about us.
+qint64 cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
 void settle()
@@ -149,6 +163,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer clock;
     clock.start();
+    qint64 cpu = cpuMs();
     auto *window = qobject_cast<TBIBChild *>(form->documents()->CreateMDIChild(file));
     settle();
     const qint64 openMs = clock.elapsed();
@@ -161,7 +176,8 @@ int main(int argc, char *argv[])
         if (window->typeNode(type)->childCount() > window->typeNode(largest)->childCount())
             largest = type;
     }
-    std::printf("open to ready:        %5lld ms (%d entries in the tree)\n", openMs, count);
+    std::printf("open to ready:        %5lld ms, %lld ms of processor time (%d entries in the tree)\n", openMs,
+        cpuMs() - cpu, count);
     std::printf("peak memory:          %5ld MB (%ld MB before opening)\n", peakMegabytes(), before);
 
     WorkplaceTreeView *tree = form->workplacePane()->TreeView1();
@@ -212,9 +228,11 @@ int main(int argc, char *argv[])
 
     window->SetBibModified(true);
     clock.restart();
+    cpu = cpuMs();
     const bool saved = form->documents()->SaveDocument(window);
     settle();
-    std::printf("save:                 %5lld ms (%s)\n", clock.elapsed(), saved ? "written" : "FAILED");
+    std::printf("save:                 %5lld ms, %lld ms of processor time (%s)\n", clock.elapsed(), cpuMs() - cpu,
+        saved ? "written" : "FAILED");
     std::printf("peak memory at end:   %5ld MB\n", peakMegabytes());
     window->SetBibModified(false);
     delete form;
