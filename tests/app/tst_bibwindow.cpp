@@ -270,6 +270,28 @@ private Q_SLOTS:
             QVERIFY2(keys.contains(QLatin1String(wanted)), wanted);
     }
 
+    void importAddsAnotherDatabasesEntriesAndRefusesOtherFiles()
+    {
+        TBIBChild *window = open(QStringLiteral("refs.bib"));
+        writeFile(path(QStringLiteral("notes.txt")), "@article{x, title = {X}}\n");
+        writeFile(path(QStringLiteral("more.BIB")), "@article{aaa, title = {A}}\n@online{w, url = {u}}\n");
+        QString chosen = path(QStringLiteral("notes.txt"));
+        bib()->importFileName = [&chosen](const QString &) { return chosen; };
+        QVERIFY(enabled(ActionIds::FileImportBIB));
+        form_->action(ActionIds::FileImportBIB)->trigger();
+        QCOMPARE(errors_, QStringList { QStringLiteral("That's not a BIB file!") });
+        QVERIFY(!window->isModified());
+        chosen = path(QStringLiteral("more.BIB"));
+        form_->action(ActionIds::FileImportBIB)->trigger();
+        QCOMPARE(childCaptions(window->typeNode(1)), (QStringList { "aaa", "knuth84", "lamport86" }));
+        QVERIFY(window->isModified());
+        QVERIFY(docs()->SaveDocument(window));
+        const QByteArray saved = readFile(path(QStringLiteral("refs.bib")));
+        QVERIFY(saved.contains("@ARTICLE(aaa,"));
+        QVERIFY(saved.contains("@online{web1,"));
+        QVERIFY(saved.contains("@online{w, url = {u}}"));
+    }
+
     void closingAModifiedWindowAsksAndTakesItsNodesAlong()
     {
         TBIBChild *window = open(QStringLiteral("refs.bib"));
