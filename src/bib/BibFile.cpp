@@ -300,7 +300,11 @@ bool WriteBibText(const QString &path, const QString &text, TBibEncoding encodin
 {
     const bool latin1 = encoding == TBibEncoding::Latin1
         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    return WriteBibBytes(path, latin1 ? text.toLatin1() : text.toUtf8(), error);
+}
+
+bool WriteBibBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

@@ -305,23 +305,39 @@ void TBIBChild::showKeptParts()
     panels_[TBibPanel::WarningPanel]->setKeptParts(parts);
 }
 
-QString TBIBChild::databaseText() const
+QByteArray TBIBChild::databaseBytes() const
 {
-    QString text;
-    for (int type = 0; type < BibTypeCount; ++type) {
-        const WorkplaceNode *typeNode = types_[size_t(type)];
-        if (!typeNode)
-            continue;
-        for (const auto &entry : typeNode->children()) {
-            if (entry.get() == shown_)
-                AppendEntryText(text, type, currentRecord(entry.get()));
-            else
-                AppendEntryText(text, type, entry->data.Bib);
+    const auto encodeAll = [this](bool latin1, QByteArray &bytes) {
+        QString chunk;
+        const auto flush = [&] {
+            if (latin1 && std::any_of(chunk.cbegin(), chunk.cend(), [](QChar c) { return c.unicode() > 255; }))
+                return false;
+            bytes += latin1 ? chunk.toLatin1() : chunk.toUtf8();
+            chunk.clear();
+            return true;
+        };
+        for (int type = 0; type < BibTypeCount; ++type) {
+            const WorkplaceNode *typeNode = types_[size_t(type)];
+            if (!typeNode)
+                continue;
+            for (const auto &entry : typeNode->children()) {
+                AppendEntryText(chunk, type, entry.get() == shown_ ? currentRecord(entry.get()) : entry->data.Bib);
+                if (chunk.size() > 65536 && !flush())
+                    return false;
+            }
         }
-    }
-    for (const TBibPiece &piece : pieces_)
-        AppendPieceText(text, piece);
-    return text;
+        for (const TBibPiece &piece : pieces_)
+            AppendPieceText(chunk, piece);
+        return flush();
+    };
+    QByteArray bytes;
+    // A Latin-1 database that gained a character Latin-1 cannot hold is
+    // written as UTF-8 as a whole.
+    if (encoding_ == TBibEncoding::Latin1 && encodeAll(true, bytes))
+        return bytes;
+    bytes.clear();
+    encodeAll(false, bytes);
+    return bytes;
 }
 
 bool TBIBChild::bracesChecked()
@@ -367,7 +383,7 @@ SaveOutcome TBIBChild::saveTo(const QString &path)
         if (host->options().backups)
             Document::MakeBackup(path);
         QString error;
-        if (!WriteBibText(path, databaseText(), encoding_, &error)) {
+        if (!WriteBibBytes(path, databaseBytes(), &error)) {
             LogError(QStringLiteral("WriteBibFile: ") + path + QStringLiteral(": ") + error);
             host->ShowStatusText(QString());
             dialogs.error(error);

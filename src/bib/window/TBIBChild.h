@@ -67,8 +67,10 @@ public:
     // The kept parts, as the warning panel lists them.
     const QList<TBibPiece> &keptPieces() const { return pieces_; }
     TBibEncoding encoding() const { return encoding_; }
-    // The whole database as a save writes it.
-    QString databaseText() const;
+    // The whole database as a save writes it: in the encoding it was read
+    // in (Latin-1 while every character fits, else UTF-8). Encoded entry by
+    // entry, so a large database is never held as one text as well.
+    QByteArray databaseBytes() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
