@@ -90,6 +90,21 @@ bool texProgramsPresent(const CommandContext &c)
     return c.texPrograms;
 }
 
+bool bibDocument(const CommandContext &c)
+{
+    return c.document.kind == DocumentKind::Bib;
+}
+
+bool bibTypeSelected(const CommandContext &c)
+{
+    return c.selectedNode == TreeNodeKind::BibType;
+}
+
+bool bibEntrySelected(const CommandContext &c)
+{
+    return c.selectedNode == TreeNodeKind::BibEntry;
+}
+
 bool canFindAgain(const CommandContext &c)
 {
     return c.document.isText() && c.findText;

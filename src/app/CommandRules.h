@@ -32,6 +32,11 @@ bool selectionInProjectFile(const CommandContext &);
 bool projectSelected(const CommandContext &);
 bool recentFilesPresent(const CommandContext &);
 bool texProgramsPresent(const CommandContext &);
+bool bibDocument(const CommandContext &);
+// New BIB Item acts on the selected type node, Delete BIB Item on the
+// selected entry.
+bool bibTypeSelected(const CommandContext &);
+bool bibEntrySelected(const CommandContext &);
 // Find again repeats the find dialog's search in a text window.
 bool canFindAgain(const CommandContext &);
 

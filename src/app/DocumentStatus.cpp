@@ -1,6 +1,7 @@
 #include "app/DocumentStatus.h"
 
 #include "editor/Document.h"
+#include "editor/TMyForm.h"
 
 #include <QLabel>
 
@@ -39,6 +40,19 @@ void DocumentStatus::follow(Document *document)
     showRow(document->row());
     showModified(document->isModified());
     showInsertMode(document->insertMode());
+}
+
+void DocumentStatus::followWindow(TMyForm *window)
+{
+    if (!window || window->document() || window->MyFilename().isEmpty()) {
+        follow(window ? window->document() : nullptr);
+        return;
+    }
+    follow(nullptr);
+    connections_ = {
+        connect(window, &TMyForm::modifiedChanged, this, &DocumentStatus::showModified),
+    };
+    showModified(window->isModified());
 }
 
 void DocumentStatus::showRow(int row)

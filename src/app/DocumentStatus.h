@@ -6,6 +6,7 @@
 
 class Document;
 class QLabel;
+class TMyForm;
 
 // The status bar's panels that tell about the active document: its caret
 // row, whether it is modified, and insert or overwrite mode. They follow
@@ -16,6 +17,9 @@ public:
     DocumentStatus(QLabel *row, QLabel *modified, QLabel *insertMode, QObject *parent = nullptr);
 
     void follow(Document *document);
+    // A text window's document, or the modified state of a window without
+    // one (the BIB window).
+    void followWindow(TMyForm *window);
 
 private:
     void showRow(int row);

@@ -11,6 +11,7 @@
 #include "app/TTipDialog.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
+#include "bib/window/BibWindows.h"
 #include "config/TNewDialog.h"
 #include "editor/DocumentManager.h"
 #include "editor/TMDIChild.h"
@@ -134,9 +135,14 @@ void TMainForm::createMenus()
     commands_->bind(FileOpen, documents_, &DocumentManager::FileOpenItemClick);
     commands_->bind(FileSave, this, [this] { documents_->SaveDocument(documents_->activeDocument()); });
     commands_->bind(FileSaveAs, this, [this] {
-        if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument()))
+        TMyForm *active = documents_->activeDocument();
+        if (auto *window = qobject_cast<TMDIChild *>(active))
             documents_->SaveDocumentAs(window);
+        else if (active)
+            documents_->SaveBIBAs(active);
     });
+    commands_->bind(FileSaveTemplate, this, &TMainForm::Template1Click);
+    commands_->bind(FileImportBIB, this, [this] { bibWindows_->ImportBibFile(); });
     commands_->bind(FileSaveAll, documents_, &DocumentManager::SaveallClick);
     commands_->bind(FileClose, documents_, &DocumentManager::mnuFileCloseExecute);
     commands_->bind(FileCloseAll, documents_, &DocumentManager::btnCloseAllClick);
@@ -296,9 +302,10 @@ void TMainForm::FileNewItemClick()
         return;
     switch (dialog.choice()) {
     case TNewDialog::Choice::TeXFile:
-    // The BIB form editor is not there yet: a new database starts as text.
-    case TNewDialog::Choice::BibFile:
         documents_->NewDocument();
+        break;
+    case TNewDialog::Choice::BibFile:
+        documents_->NewBibDocument();
         break;
     case TNewDialog::Choice::Template:
         documents_->NewDocumentFrom(dialog.templatePath());
@@ -306,6 +313,12 @@ void TMainForm::FileNewItemClick()
     case TNewDialog::Choice::None:
         break;
     }
+}
+
+void TMainForm::Template1Click()
+{
+    if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument()))
+        documents_->SaveDocumentAsTemplate(window, UserDir + QStringLiteral("/TEMPLATE"));
 }
 
 void TMainForm::createEditorPopup()

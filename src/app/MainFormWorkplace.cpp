@@ -7,6 +7,8 @@
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
+#include "bib/window/BibWindows.h"
+#include "bib/window/TBIBChild.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
@@ -18,9 +20,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPersistentModelIndex>
+#include <QTimer>
 
 namespace {
 
@@ -80,6 +85,40 @@ void TMainForm::createWorkplace()
     connect(tree, &WorkplaceTreeView::nodeDoubleClicked, this, &TMainForm::TreeView1DblClick);
     connect(tree, &WorkplaceTreeView::popupRequested, this, &TMainForm::showTreePopup);
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainForm::updateTreeSelection);
+    createBibWindows();
+}
+
+void TMainForm::createBibWindows()
+{
+    bibWindows_ = new BibWindows(this, documents_, workplace_, this);
+    bibWindows_->setProgressDisplay([this](const QString &text) {
+        panels_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panels_[0]->setText(text);
+        panels_[0]->repaint();
+    });
+    // The conversion asks its questions after the drop is over, not inside
+    // the view's drag and drop.
+    connect(workplace_, &Workplace::bibEntryDropped, this, [this](WorkplaceNode *dragged, WorkplaceNode *target) {
+        WorkplaceModel *model = workplace_->model();
+        const QPersistentModelIndex from(model->indexOf(dragged));
+        const QPersistentModelIndex to(model->indexOf(target));
+        QTimer::singleShot(0, this, [this, model, from, to] {
+            if (from.isValid() && to.isValid())
+                bibWindows_->dropEntry(model->nodeOf(from), model->nodeOf(to));
+        });
+    });
+}
+
+TMyForm *TMainForm::createBibWindow(const QString &path, WorkplaceNode *node)
+{
+    if (!bibWindows_)
+        return nullptr;
+    return bibWindows_->create(path, node);
+}
+
+QStringList TMainForm::CitationKeys() const
+{
+    return bibWindows_ ? bibWindows_->CitationKeys() : QStringList();
 }
 
 void TMainForm::setWorkplaceIcons()
@@ -105,6 +144,9 @@ void TMainForm::bindProjectCommands()
         [this, project] { cleanup_->Cleanupproject1Click(Workplace::ProjectFolder(project())); });
     commands_->bind(ProjectRemove, this, [this, file] { workplace_->RemoveFile(file()); });
     commands_->bind(ProjectMain, this, [this, file] { workplace_->SetMainFile(file()); });
+    const auto selected = [this] { return workplacePane_->TreeView1()->selectedNode(); };
+    commands_->bind(ProjectNewBib, this, [this, selected] { bibWindows_->NewBibItem(selected()); });
+    commands_->bind(ProjectDelBib, this, [this, selected] { bibWindows_->DeleteBibItem(selected(), selected); });
     updateTreeSelection();
 }
 
@@ -133,6 +175,10 @@ void TMainForm::TreeView1DblClick(WorkplaceNode *node)
             documents_->activateDocument(open);
         else
             CreateMDIChild(node->data.FileName);
+        return;
+    }
+    if (node->data.Kind == nkBibType || node->data.Kind == nkBibEntry) {
+        bibWindows_->nodeDoubleClicked(node);
         return;
     }
     if (node->data.Kind != nkSection)

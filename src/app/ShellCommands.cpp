@@ -23,6 +23,11 @@ const CommandSpec commandTable[] = {
         QT_TRANSLATE_NOOP("Commands", "Saves the active document under a new name."), {}, anyDocument },
     { FileSaveAll, QT_TRANSLATE_NOOP("Commands", "Save A&ll"),
         QT_TRANSLATE_NOOP("Commands", "Saves all modified documents."), {}, anyDocument },
+    { FileSaveTemplate, QT_TRANSLATE_NOOP("Commands", "Save As &Template..."),
+        QT_TRANSLATE_NOOP("Commands", "Saves the active document as a template for new documents."), {},
+        textDocument },
+    { FileImportBIB, QT_TRANSLATE_NOOP("Commands", "&Import BIB file..."),
+        QT_TRANSLATE_NOOP("Commands", "Import a BIB file into the currently open one."), {}, bibDocument },
     { FileClose, QT_TRANSLATE_NOOP("Commands", "&Close"),
         QT_TRANSLATE_NOOP("Commands", "Closes the active document."), Qt::CTRL | Qt::Key_F4, anyDocument },
     { FileCloseAll, QT_TRANSLATE_NOOP("Commands", "Clos&e All"),
@@ -107,9 +112,9 @@ const CommandSpec commandTable[] = {
     { ProjectMain, QT_TRANSLATE_NOOP("Commands", "Set &Main File"),
         QT_TRANSLATE_NOOP("Commands", "Set Main File For Project."), {}, selectionInProjectFile },
     { ProjectNewBib, QT_TRANSLATE_NOOP("Commands", "&New BIB Item"),
-        QT_TRANSLATE_NOOP("Commands", "Create a new BIB item in this category."), {}, never },
+        QT_TRANSLATE_NOOP("Commands", "Create a new BIB item in this category."), {}, bibTypeSelected },
     { ProjectDelBib, QT_TRANSLATE_NOOP("Commands", "&Delete BIB Item"),
-        QT_TRANSLATE_NOOP("Commands", "Delete the selected BIB item."), {}, never },
+        QT_TRANSLATE_NOOP("Commands", "Delete the selected BIB item."), {}, bibEntrySelected },
 
     { WindowTileHorz, QT_TRANSLATE_NOOP("Commands", "Tile &Horizontally"),
         QT_TRANSLATE_NOOP("Commands", "Arranges the windows one above the other."), {}, twoDocuments },
@@ -131,7 +136,8 @@ const CommandSpec commandTable[] = {
 };
 
 const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, FileSave, FileSaveAs,
-    FileSaveAll, MenuSeparator, FileClose, FileCloseAll, MenuSeparator, FileCleanup, MenuSeparator, FileExit };
+    FileSaveAll, FileSaveTemplate, MenuSeparator, FileImportBIB, MenuSeparator, FileClose, FileCloseAll,
+    MenuSeparator, FileCleanup, MenuSeparator, FileExit };
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
     EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditWordWrap, MenuSeparator, MenuEditSpelling };
 // "Au&to Spell" and "Cu&t" share a letter: the spelling commands have a
@@ -141,8 +147,8 @@ const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
           MenuSeparator, MenuViewOptions };
 const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions, ViewSpellingOptions };
-const char *const projectItems[]
-    = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd, ProjectRemove, ProjectMain };
+const char *const projectItems[] = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd,
+    ProjectRemove, ProjectMain, MenuSeparator, ProjectNewBib, ProjectDelBib };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };
 const char *const helpItems[] = { HelpDoc, HelpLatex, HelpTips, MenuSeparator, HelpAbout };
 const char *const popupItems[] = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd,

@@ -79,7 +79,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     auto *documentStatus = new DocumentStatus(panels_[0], panels_[1], panels_[3], this);
     connect(documents_, &DocumentManager::activeDocumentChanged, documentStatus, [this, documentStatus] {
         TMyForm *active = documents_->activeDocument();
-        documentStatus->follow(active ? active->document() : nullptr);
+        documentStatus->followWindow(active);
     });
     startNotices_ = new StartNotices(this);
     createWorkplace();

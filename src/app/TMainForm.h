@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class BibWindows;
 class CleanupController;
 class CommandRegistry;
 class DocumentManager;
@@ -141,6 +142,12 @@ public:
     QString structureCommandsFile() const override;
     QIcon documentIcon(const QString &path) const override;
     QMenu *editorContextMenu() const override { return PopupMenu2; }
+    TMyForm *createBibWindow(const QString &path, WorkplaceNode *node) override;
+
+    // The BIB windows' double-clicks, item commands, drops and import.
+    BibWindows *bibWindows() const { return bibWindows_; }
+    // The cite keys of every open BIB window, for the citation list.
+    QStringList CitationKeys() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -159,6 +166,9 @@ private:
     void updateTreeSelection();
     void showTreePopup(WorkplaceNode *node, const QPoint &at);
     void TreeView1DblClick(WorkplaceNode *node);
+    void createBibWindows();
+    // File > Save As Template...
+    void Template1Click();
     void RebuildActiveStructure();
     void createMenus();
     void createToolbar();
@@ -212,6 +222,7 @@ private:
     DocumentManager *documents_;
     RecoveryKeeper *recovery_ = nullptr;
     Workplace *workplace_ = nullptr;
+    BibWindows *bibWindows_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
     OptionsController *optionsController_ = nullptr;

@@ -293,10 +293,18 @@ QString BibFileText(const QList<TBibEntry> &entries, const QList<TBibPiece> &pie
 bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding, QString *error,
     const QList<TBibPiece> &pieces)
 {
-    const QString text = BibFileText(entries, pieces);
+    return WriteBibText(path, BibFileText(entries, pieces), encoding, error);
+}
+
+bool WriteBibText(const QString &path, const QString &text, TBibEncoding encoding, QString *error)
+{
     const bool latin1 = encoding == TBibEncoding::Latin1
         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    return WriteBibBytes(path, latin1 ? text.toLatin1() : text.toUtf8(), error);
+}
+
+bool WriteBibBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

@@ -121,3 +121,8 @@ void AppendPieceText(QString &text, const TBibPiece &piece);
 // for the error box in error.
 bool WriteBibFile(const QString &path, const QList<TBibEntry> &entries, TBibEncoding encoding, QString *error,
     const QList<TBibPiece> &pieces = {});
+// Writes a database's text as WriteBibFile does.
+bool WriteBibText(const QString &path, const QString &text, TBibEncoding encoding, QString *error);
+// Writes a database's encoded bytes, replacing the file only once they are
+// all written.
+bool WriteBibBytes(const QString &path, const QByteArray &bytes, QString *error);

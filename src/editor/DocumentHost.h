@@ -44,4 +44,13 @@ public:
     virtual QIcon documentIcon(const QString &path) const = 0;
     // The text editors' context menu; none when the host offers no menu.
     virtual QMenu *editorContextMenu() const = 0;
+    // A new BIB window on the database at path (read at once), or on a new
+    // one for an untitled name; none when the host has no BIB window, and
+    // the database then opens as text.
+    virtual TMyForm *createBibWindow(const QString &path, WorkplaceNode *node)
+    {
+        (void)path;
+        (void)node;
+        return nullptr;
+    }
 };

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -161,6 +162,20 @@ TMyForm *DocumentManager::CreateMDIChild(const QString &name, Placement placemen
         LogStep(QStringLiteral("  open project..."));
         opened = host_->OpenProject(path);
     }
+    if (!opened && extension == QLatin1String(".BIB") && host_->options().useBibEdit) {
+        LogStep(QStringLiteral("  open BIB file..."));
+        LogStep(QStringLiteral("  add to project pane..."));
+        TMyForm *open = FindDocument(path);
+        WorkplaceNode *node = open && !open->node() ? nullptr : host_->AddDocumentToWorkplace(path);
+        if (open) {
+            selectTab(open);
+            return open;
+        }
+        if ((result = host_->createBibWindow(path, node))) {
+            adoptWindow(result);
+            opened = true;
+        }
+    }
     if (!opened) {
         LogStep(QStringLiteral("  open other file..."));
         LogStep(QStringLiteral("  add to project pane..."));
@@ -297,6 +312,27 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
     return window;
 }
 
+void DocumentManager::adoptWindow(TMyForm *window)
+{
+    connect(window, &TMyForm::formCloseRequested, this, &DocumentManager::formClose);
+    connect(window, &TMyForm::modifiedChanged, this, [this, window] { UpdateModified(window); });
+    connect(window, &QMdiSubWindow::windowStateChanged, this, &DocumentManager::activeDocumentChanged);
+    const QString path = window->MyFilename();
+    {
+        const QSignalBlocker block(host_->documentTabs());
+        window->setTabIndex(host_->documentTabs()->addTab(host_->documentIcon(path), tabText(path)));
+        host_->documentTabs()->setTabToolTip(window->tabIndex(), path);
+        host_->documentTabs()->setVisible(true);
+    }
+    window->showMaximized();
+    host_->documentArea()->setActiveSubWindow(window);
+    // The focus would otherwise stay in the window that had it, which then
+    // comes back to the front.
+    if (window->widget())
+        window->widget()->setFocus();
+    UpdateModified(window);
+}
+
 void DocumentManager::selectTab(TMyForm *window)
 {
     if (window->tabIndex() >= 0 && host_->documentTabs()->currentIndex() != window->tabIndex())
@@ -340,10 +376,10 @@ void DocumentManager::MainEditChange(TMDIChild *window, bool caretOnly)
 void DocumentManager::UpdateModified(TMyForm *window)
 {
     auto *child = qobject_cast<TMDIChild *>(window);
+    if (window == activeDocument() || !activeDocument())
+        reportState();
     if (!child)
         return;
-    if (child == activeDocument() || !activeDocument())
-        reportState();
     // The period counts from the last save, with the options as they are now.
     if (!child->isModified()) {
         child->document()->setAutoSave(host_->options().autoSave, host_->options().autoSaveMs());
@@ -388,8 +424,15 @@ bool DocumentManager::SaveDocument(TMyForm *window)
 SaveOutcome DocumentManager::saveDocument(TMyForm *window, const QString &failureNote)
 {
     auto *child = qobject_cast<TMDIChild *>(window);
-    if (!child)
-        return SaveOutcome::Failed;
+    if (!child) {
+        if (!window)
+            return SaveOutcome::Failed;
+        if (Document::isUntitledName(window->MyFilename()))
+            return saveFormAs(window, failureNote);
+        const SaveOutcome outcome = window->saveTo(window->MyFilename());
+        UpdateMenuItems();
+        return outcome;
+    }
     if (child->document()->isUntitled())
         return saveDocumentAs(child, failureNote);
     if (child->document()->changedOnDisk()
@@ -410,14 +453,50 @@ bool DocumentManager::SaveDocumentAs(TMDIChild *window)
     return saveDocumentAs(window, QString()) == SaveOutcome::Saved;
 }
 
-SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &failureNote)
+QString DocumentManager::askSaveName(const QString &folder, const QString &extension)
 {
-    QString name = dialogs_.saveFileName(dialogFolder());
+    QString name = dialogs_.saveFileName(folder);
+    if (name.isEmpty())
+        return QString();
+    name = DefaultExtension(name, extension);
+    if (QFileInfo::exists(name) && dialogs_.question(tr("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
+        return QString();
+    return name;
+}
+
+bool DocumentManager::SaveBIBAs(TMyForm *window)
+{
+    return window && saveFormAs(window, QString()) == SaveOutcome::Saved;
+}
+
+SaveOutcome DocumentManager::saveFormAs(TMyForm *window, const QString &failureNote)
+{
+    Q_UNUSED(failureNote);
+    const QString name = askSaveName(dialogFolder(), window->saveAsExtension());
     if (name.isEmpty())
         return SaveOutcome::Declined;
-    name = DefaultExtension(name, QStringLiteral(".tex"));
-    if (QFileInfo::exists(name)
-        && dialogs_.question(tr("OK to overwrite %1?").arg(name), true) != Dialogs::Yes)
+    // The window takes the name, its tab and its node only once the file
+    // is written.
+    const SaveOutcome outcome = window->saveTo(name);
+    if (outcome == SaveOutcome::Saved) {
+        host_->setLastDir(QFileInfo(name).absolutePath());
+        host_->RegisterFile(name);
+        SetDocumentTabText(window, name);
+        Q_EMIT activeDocumentChanged();
+    }
+    UpdateMenuItems();
+    return outcome;
+}
+
+bool DocumentManager::SaveDocumentAsTemplate(TMDIChild *window, const QString &templateFolder)
+{
+    return window && saveDocumentAs(window, QString(), templateFolder) == SaveOutcome::Saved;
+}
+
+SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &failureNote, const QString &folder)
+{
+    const QString name = askSaveName(folder.isEmpty() ? dialogFolder() : folder, QStringLiteral(".tex"));
+    if (name.isEmpty())
         return SaveOutcome::Declined;
     // The window, its tab and its node take the new name only once the file
     // is written (they follow the document), so a failed write leaves the
@@ -433,7 +512,7 @@ SaveOutcome DocumentManager::saveDocumentAs(TMDIChild *window, const QString &fa
 
 // The one place where a close's "Save %s ?" is decided. Whatever closes the
 // window learns how it ended through closeDocument.
-void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
+void DocumentManager::formClose(TMyForm *window, QCloseEvent *event)
 {
     if (window->isModified()) {
         switch (dialogs_.question(tr("Save %1 ?").arg(window->MyFilename()), true)) {
@@ -465,9 +544,12 @@ void DocumentManager::formClose(TMDIChild *window, QCloseEvent *event)
     }
     closeOutcome_ = CloseOutcome::Closed;
     Q_EMIT documentClosed();
-    link_->windowClosing(window);
+    auto *text = qobject_cast<TMDIChild *>(window);
+    if (text)
+        link_->windowClosing(text);
     const int index = window->tabIndex();
-    window->document()->setAutoSave(false, 0);
+    if (text)
+        text->document()->setAutoSave(false, 0);
     window->setMyFilename(QString());
     if (index >= 0) {
         if (host_->closing()) {
@@ -613,6 +695,20 @@ void DocumentManager::NewDocument()
     CreateMDIChild(Document::untitledName + QString::number(untitledNumber()));
 }
 
+TMyForm *DocumentManager::NewBibDocument()
+{
+    const QString name = Document::untitledName + QString::number(untitledNumber());
+    if (!host_->options().useBibEdit)
+        return CreateMDIChild(name);
+    WorkplaceNode *node = host_->AddDocumentToWorkplace(name);
+    TMyForm *window = host_->createBibWindow(name, node);
+    // Without a BIB window the text window takes the node its name finds.
+    if (!window)
+        return CreateMDIChild(name);
+    adoptWindow(window);
+    return window;
+}
+
 bool DocumentManager::NewDocumentFrom(const QString &templatePath)
 {
     TextFile::Loaded loaded;
@@ -687,10 +783,25 @@ void DocumentManager::SaveallClick()
 void DocumentManager::editCommand(const char *id)
 {
     auto *child = qobject_cast<TMDIChild *>(activeDocument());
-    if (!child)
-        return;
-    EditorAdapter *editor = child->MainEdit;
     const QByteArray command(id);
+    if (!child) {
+        // A window of edit boxes (the BIB window): the focused box takes
+        // the clipboard commands, and its change marks the window.
+        TMyForm *window = activeDocument();
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!window || !edit || !window->isAncestorOf(edit))
+            return;
+        if (command == ActionIds::EditCut)
+            edit->cut();
+        else if (command == ActionIds::EditCopy)
+            edit->copy();
+        else if (command == ActionIds::EditPaste)
+            edit->paste();
+        else if (command == ActionIds::EditSelectAll)
+            edit->selectAll();
+        return;
+    }
+    EditorAdapter *editor = child->MainEdit;
     if (command == ActionIds::EditUndo)
         editor->undo();
     else if (command == ActionIds::EditRedo)

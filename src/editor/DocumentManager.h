@@ -75,6 +75,12 @@ public:
 
     bool SaveDocument(TMyForm *window);
     bool SaveDocumentAs(TMDIChild *window);
+    // Save As for a window without a text document (the BIB window).
+    bool SaveBIBAs(TMyForm *window);
+    // Saves the text window into the template folder under a name the user
+    // gives (".tex" added to a name without extension); the window moves
+    // to the template only once it is written.
+    bool SaveDocumentAsTemplate(TMDIChild *window, const QString &templateFolder);
     void UpdateModified(TMyForm *window);
     void ShowRow(TMDIChild *window, int row);
     void SetDocumentTabText(TMyForm *window, const QString &path);
@@ -86,6 +92,9 @@ public:
 
     // Commands.
     void NewDocument();
+    // A new, empty BIB database in a BIB window, or as text when the host
+    // has no BIB window.
+    TMyForm *NewBibDocument();
     // A new untitled document holding a copy of the template's text; the
     // template file itself is never written by it. False with a message
     // when the template cannot be read.
@@ -134,9 +143,15 @@ private:
     TMDIChild *createTextWindow(const QString &path, WorkplaceNode *node);
     void selectTab(TMyForm *window);
     void TabControl1Change(int index);
-    void formClose(TMDIChild *window, QCloseEvent *event);
+    // A window without a text document gets its tab and is shown.
+    void adoptWindow(TMyForm *window);
+    void formClose(TMyForm *window, QCloseEvent *event);
     SaveOutcome saveDocument(TMyForm *window, const QString &failureNote);
-    SaveOutcome saveDocumentAs(TMDIChild *window, const QString &failureNote);
+    SaveOutcome saveDocumentAs(TMDIChild *window, const QString &failureNote, const QString &folder = QString());
+    SaveOutcome saveFormAs(TMyForm *window, const QString &failureNote);
+    // The name the Save dialog gives, with the extension added and the
+    // overwrite question asked; empty when the user stops.
+    QString askSaveName(const QString &folder, const QString &extension);
     // Writes the window's text to the path (its own, or the new name it
     // takes once written); a failure is reported with the note added.
     bool writeDocument(TMDIChild *window, const QString &path, const QString &failureNote);

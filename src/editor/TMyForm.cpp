@@ -22,3 +22,13 @@ bool TMyForm::isModified() const
 {
     return document_ && document_->isModified();
 }
+
+SaveOutcome TMyForm::saveTo(const QString &)
+{
+    return SaveOutcome::Failed;
+}
+
+QString TMyForm::saveAsExtension() const
+{
+    return QStringLiteral(".tex");
+}

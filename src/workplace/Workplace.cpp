@@ -648,8 +648,12 @@ bool Workplace::canDrop(WorkplaceNode *dragged, WorkplaceNode *target)
 
 void Workplace::drop(WorkplaceNode *dragged, WorkplaceNode *target)
 {
-    if (!canDrop(dragged, target) || dragged->data.Kind != nkFile)
-        return; // BIB entries are moved by the BIB window
+    if (!canDrop(dragged, target))
+        return;
+    if (dragged->data.Kind == nkBibEntry) {
+        Q_EMIT bibEntryDropped(dragged, target);
+        return;
+    }
     WorkplaceNode *formerParent = dragged->parent();
     if (dragged->level() == 2) {
         if (formerParent == target)

@@ -136,6 +136,9 @@ Q_SIGNALS:
     void paneWanted(); // make the workplace pane visible
     void menusChanged(); // the menu enabling may differ now
     void selectRequested(WorkplaceNode *node);
+    // A BIB entry was dropped on a type node; the BIB windows make the
+    // converted copy.
+    void bibEntryDropped(WorkplaceNode *dragged, WorkplaceNode *target);
 
 private:
     WorkplaceNode *addProjectNode(const QString &caption, const QString &path, bool hasFile);

@@ -42,6 +42,24 @@ WorkplaceNode *WorkplaceModel::addNode(WorkplaceNode *parent, const QString &cap
     return added;
 }
 
+void WorkplaceModel::addNodes(WorkplaceNode *parent, std::vector<NewNode> &&nodes)
+{
+    if (nodes.empty())
+        return;
+    const int first = parent->childCount();
+    beginInsertRows(indexOf(parent), first, first + int(nodes.size()) - 1);
+    parent->children_.reserve(parent->children_.size() + nodes.size());
+    int row = first;
+    for (NewNode &added : nodes) {
+        auto node = std::make_unique<WorkplaceNode>(parent, std::move(added.caption), added.image, std::move(added.data));
+        node->row_ = row++;
+        parent->children_.push_back(std::move(node));
+    }
+    nodeCount_ += int(nodes.size());
+    nodes.clear();
+    endInsertRows();
+}
+
 void WorkplaceModel::announceRemoval(WorkplaceNode *node)
 {
     for (int i = node->childCount() - 1; i >= 0; --i)
@@ -128,6 +146,44 @@ void WorkplaceModel::setCaption(WorkplaceNode *node, const QString &caption)
     Q_EMIT dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     if (node->parent())
         sortChildren(node->parent());
+}
+
+void WorkplaceModel::setCaptionInOrder(WorkplaceNode *node, const QString &caption)
+{
+    if (node->caption == caption)
+        return;
+    node->caption = caption;
+    const QModelIndex index = indexOf(node);
+    Q_EMIT dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
+    WorkplaceNode *parent = node->parent();
+    if (!parent)
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const int row = node->row();
+    auto &siblings = parent->children_;
+    // After the last sibling that sorts before or equal to it, as a stable
+    // sort would put it.
+    int low = 0;
+    int high = int(siblings.size()) - 1; // the others, with the node taken out
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const WorkplaceNode *other = siblings[size_t(middle < row ? middle : middle + 1)].get();
+        if (collator.compare(other->caption, caption) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int target = low; // the node's row once moved
+    if (target == row)
+        return;
+    if (!beginMoveRows(indexOf(parent), row, row, indexOf(parent), target > row ? target + 1 : target))
+        return;
+    std::unique_ptr<WorkplaceNode> owned = std::move(siblings[size_t(row)]);
+    siblings.erase(siblings.begin() + row);
+    siblings.insert(siblings.begin() + target, std::move(owned));
+    renumber(parent, std::min(row, target));
+    endMoveRows();
 }
 
 void WorkplaceModel::setImage(WorkplaceNode *node, int image)

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 
 #include <functional>
+#include <vector>
 
 // The workplace tree's data: one root "Workplace" and below it projects,
 // files, sections and BIB nodes, each with its record. Views show it; the
@@ -23,6 +24,15 @@ public:
 
     // Appends a node as the last child of parent.
     WorkplaceNode *addNode(WorkplaceNode *parent, const QString &caption, int image, const TStructureData &data);
+    // Appends many nodes below parent at once, taking their captions and
+    // records: views hear of one insertion, not one per node (a database of
+    // tens of thousands of entries fills its type nodes in one step).
+    struct NewNode {
+        QString caption;
+        int image = 0;
+        TStructureData data;
+    };
+    void addNodes(WorkplaceNode *parent, std::vector<NewNode> &&nodes);
     // Deletes the node and everything below it; nodeAboutToBeRemoved comes
     // first for each of them, children before their parent.
     void removeNode(WorkplaceNode *node);
@@ -32,6 +42,10 @@ public:
     // when recursive.
     void sortChildren(WorkplaceNode *node, bool recursive = false);
     void setCaption(WorkplaceNode *node, const QString &caption);
+    // The same for a node whose siblings are in caption order: it alone
+    // moves to its place, found by halving, so a caption among tens of
+    // thousands changes at once.
+    void setCaptionInOrder(WorkplaceNode *node, const QString &caption);
     void setImage(WorkplaceNode *node, int image);
     // Records the expanded state and swaps the folder images; views follow
     // expandRequested.

@@ -5,6 +5,11 @@ WorkplaceNode::WorkplaceNode(WorkplaceNode *parent, const QString &caption_, int
 {
 }
 
+WorkplaceNode::WorkplaceNode(WorkplaceNode *parent, QString &&caption_, int image_, TStructureData &&data_)
+    : caption(std::move(caption_)), image(image_), data(std::move(data_)), parent_(parent)
+{
+}
+
 int WorkplaceNode::level() const
 {
     int level = 0;

@@ -47,6 +47,7 @@ inline constexpr int FolderOpen = 6;
 class WorkplaceNode {
 public:
     WorkplaceNode(WorkplaceNode *parent, const QString &caption, int image, const TStructureData &data);
+    WorkplaceNode(WorkplaceNode *parent, QString &&caption, int image, TStructureData &&data);
 
     WorkplaceNode *parent() const { return parent_; }
     const std::vector<std::unique_ptr<WorkplaceNode>> &children() const { return children_; }

@@ -49,8 +49,8 @@ std::vector<Case> cases()
     CommandContext one = withDocument(DocumentKind::TeX);
     list.push_back({ "OneUnchangedTeXDocument", one,
         { FileSaveAs, FileSaveAll, FileClose, FileCloseAll, WindowArrange, EditSelectAll, EditWordWrap,
-            ViewBuildStructure },
-        { FileSave, WindowTileHorz, WindowTileVert, WindowCascade, EditUndo, EditRedo, EditCut, EditCopy,
+            ViewBuildStructure, FileSaveTemplate },
+        { FileSave, FileImportBIB, WindowTileHorz, WindowTileVert, WindowCascade, EditUndo, EditRedo, EditCut, EditCopy,
             EditPaste, ViewLog, ViewErrors } });
 
     CommandContext two = withDocument(DocumentKind::OtherText, 2);
@@ -73,8 +73,8 @@ std::vector<Case> cases()
 
     CommandContext bib = withDocument(DocumentKind::Bib);
     bib.document.modified = true;
-    list.push_back({ "BibWindow", bib, { FileSave, EditCut, EditCopy, EditPaste, EditSelectAll },
-        { EditUndo, EditWordWrap, ViewBuildStructure } });
+    list.push_back({ "BibWindow", bib, { FileSave, EditCut, EditCopy, EditPaste, EditSelectAll, FileImportBIB },
+        { EditUndo, EditWordWrap, ViewBuildStructure, FileSaveTemplate } });
 
     CommandContext log = one;
     log.mainLogExists = true;
@@ -87,8 +87,18 @@ std::vector<Case> cases()
         inFile.selectedNode = kind;
         list.push_back({ "SelectionInAProjectFile", inFile,
             { ProjectSave, ProjectSaveAs, ProjectClose, ProjectAdd, ProjectRemove, ProjectMain },
-            { ProjectCleanup, ProjectNewBib, ProjectDelBib } });
+            { ProjectCleanup, ProjectNewBib } });
     }
+    // The BIB item commands act on the BIB node they are made for.
+    CommandContext entry;
+    entry.selectedNode = TreeNodeKind::BibEntry;
+    list.push_back({ "BibEntrySelected", entry, { ProjectDelBib }, { ProjectNewBib } });
+    CommandContext type;
+    type.selectedNode = TreeNodeKind::BibType;
+    list.push_back({ "BibTypeSelected", type, { ProjectNewBib }, { ProjectDelBib } });
+    CommandContext section;
+    section.selectedNode = TreeNodeKind::Section;
+    list.push_back({ "SectionSelected", section, {}, { ProjectNewBib, ProjectDelBib } });
     CommandContext project;
     project.selectedNode = TreeNodeKind::Project;
     list.push_back({ "ProjectSelected", project,

@@ -48,7 +48,7 @@ class CommandsTest : public QObject, private MainWindowFixture {
     {
         QStringList names;
         for (QAction *action : form_->menu(ActionIds::MenuProject)->actions())
-            if (action->isVisible() && action->isEnabled() == wantEnabled)
+            if (action->isVisible() && !action->isSeparator() && action->isEnabled() == wantEnabled)
                 names << action->objectName();
         return names;
     }
@@ -160,7 +160,7 @@ private Q_SLOTS:
         };
         const QStringList all { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
             ActionIds::ProjectCleanup, ActionIds::ProjectAdd, ActionIds::ProjectRemove,
-            ActionIds::ProjectMain };
+            ActionIds::ProjectMain, ActionIds::ProjectNewBib, ActionIds::ProjectDelBib };
         QCOMPARE(popupFor(project),
             (QStringList { ActionIds::ProjectSave, ActionIds::ProjectSaveAs, ActionIds::ProjectClose,
                 ActionIds::ProjectCleanup, ActionIds::ProjectAdd }));
@@ -174,7 +174,8 @@ private Q_SLOTS:
         QStringList sortedAll = all;
         sortedAll.sort();
         QCOMPARE(held, sortedAll);
-        QCOMPARE(projectCommands(false), QStringList { ActionIds::ProjectCleanup });
+        QCOMPARE(projectCommands(false),
+            (QStringList { ActionIds::ProjectCleanup, ActionIds::ProjectNewBib, ActionIds::ProjectDelBib }));
         form_->action(ActionIds::ProjectMain)->trigger();
         QCOMPARE(form_->MainFileOf(path(QStringLiteral("main.tex"))), path(QStringLiteral("main.tex")));
         QVERIFY(project->data.Modified);

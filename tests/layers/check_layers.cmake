@@ -5,20 +5,43 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-# folder: the folders it must not include
+# folder: the folders it must not include. A subfolder with a rule of its
+# own (bib/window: the BIB window above the widget-free engine) follows only
+# that rule, and a folder named in a list bars its subfolders too.
 set(rules
   "platform: base vbscript table bib runner workplace editor app cli config"
   "base: vbscript table bib runner workplace editor app cli config"
   "vbscript: table bib runner workplace editor app cli config"
   "table: vbscript bib runner workplace editor app cli config"
   "bib: vbscript table runner workplace editor app cli config"
+  "bib/window: vbscript table runner app cli config"
   "runner: vbscript table bib workplace editor app cli config"
-  "workplace: vbscript table runner editor app cli config"
-  "editor: app cli config"
+  "workplace: vbscript table runner editor app cli config bib/window"
+  "editor: app cli config bib/window"
   "app: cli"
   "config: vbscript table bib workplace editor app cli"
   "cli: app editor"
 )
+
+set(ruled "")
+foreach(rule IN LISTS rules)
+  string(REGEX REPLACE ":.*" "" folder "${rule}")
+  list(APPEND ruled "${folder}")
+endforeach()
+
+# The ruled folder a path inside src/ lies in, the deepest one: "bib/window"
+# for bib/window/X.h, "bib" for bib/X.h.
+function(ruled_folder path out)
+  set(best "")
+  foreach(candidate IN LISTS ruled)
+    string(LENGTH "${candidate}" length)
+    string(LENGTH "${best}" bestLength)
+    if(path MATCHES "^${candidate}/" AND length GREATER bestLength)
+      set(best "${candidate}")
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
 
 set(violations "")
 foreach(rule IN LISTS rules)
@@ -27,11 +50,25 @@ foreach(rule IN LISTS rules)
   separate_arguments(forbidden)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
+    ruled_folder("${relative}" owner)
+    if(NOT owner STREQUAL folder)
+      continue()
+    endif()
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
-      string(REGEX MATCH "^[^/]+" reached "${header}")
-      if(reached IN_LIST forbidden)
+      ruled_folder("${header}" reached)
+      if(reached STREQUAL "")
+        string(REGEX MATCH "^[^/]+" reached "${header}")
+      endif()
+      set(barred FALSE)
+      foreach(bar IN LISTS forbidden)
+        if(reached STREQUAL bar OR reached MATCHES "^${bar}/")
+          set(barred TRUE)
+        endif()
+      endforeach()
+      if(barred)
         file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
         string(APPEND violations "  ${shown} includes ${header} (${folder} must not reach ${reached})\n")
       endif()
