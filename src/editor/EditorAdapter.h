@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPoint>
 #include <QString>
 
 #include "editor/TextLooks.h"
@@ -33,6 +34,7 @@ public:
     int lineCount() const; // rows
     QString line(int row) const; // without its line break
     int lineStart(int row) const; // offset of the row's first character
+    int rowOf(int position) const; // the row holding the offset
 
     // --- Caret and selection.
     int caretPosition() const;
@@ -119,6 +121,22 @@ public:
     void clearRowColours();
 
     void ensureRowVisible(int row);
+
+    // --- Typing aids.
+    // The control that takes the keys: the typing aids filter its events.
+    QWidget *textArea() const;
+    // The caret's top left corner on the screen.
+    QPoint caretScreenPosition() const;
+    // The "{" that a "}" at the position answers, or -1 (TypingRules).
+    int matchingOpenBrace(int closing) const;
+    // Marks length characters at the position for a while without selecting
+    // them, so typing goes on; a new mark replaces the old one.
+    void flashRange(int position, int length, int milliseconds);
+    // The position of the mark shown now, or -1.
+    int flashedPosition() const;
+    // Replaces the selection by the text and puts the caret at the index
+    // caret of the text.
+    void insertText(const QString &text, qsizetype caret);
 
 Q_SIGNALS:
     // The caret or the selection moved, the text did not change.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QStringList>
 
 class Document;
 class WorkplaceNode;
@@ -26,6 +27,9 @@ public:
     void setNode(WorkplaceNode *node) { node_ = node; }
 
     virtual bool isTeX() const { return false; }
+    // The citation keys this window offers to "\cite": a BibTeX window's
+    // entry keys; a text window has none.
+    virtual QStringList citationKeys() const { return {}; }
     bool isModified() const;
 
 protected:

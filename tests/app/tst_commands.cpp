@@ -251,7 +251,16 @@ private Q_SLOTS:
         for (QAction *action : popup->actions())
             if (action->isVisible() && !action->isSeparator())
                 shown << action->objectName();
-        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll, ActionIds::EditFind }));
+        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll, ActionIds::EditFind, ActionIds::InsertCitation, ActionIds::InsertTeXCommand, ActionIds::LookupCommand, ActionIds::EditGotoLine, QString(), QString() }));
+        // The bookmark submenus: ten entries each, by number.
+        for (const char *id : { ActionIds::MenuDropBookmark, ActionIds::MenuGotoBookmark }) {
+            auto *bookmarks = popup->findChild<QMenu *>(QLatin1String(id));
+            QVERIFY(bookmarks);
+            QCOMPARE(bookmarks->actions().size(), 10);
+            QCOMPARE(bookmarks->actions().at(9)->data().toInt(), 9);
+        }
+        QCOMPARE(popup->findChild<QMenu *>(QLatin1String(ActionIds::MenuDropBookmark))->actions().at(3)->text(),
+            QStringLiteral("3  [Shift + Ctrl + 3]"));
         popup->hide();
         auto *tex = popup->findChild<QMenu *>(QStringLiteral("texShortcuts"));
         QVERIFY(tex && !tex->menuAction()->isVisible());
@@ -267,6 +276,7 @@ private Q_SLOTS:
         QStringList table;
         for (const char *item : ShellCommands::mainToolbar().items)
             table << QString::fromLatin1(item);
+        table << QStringLiteral("btnToolbarFormat"); // the format drop-down
         QCOMPARE(held, table);
         auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(form_->action(ActionIds::FileOpen)));
         QCOMPARE(open->menu(), form_->findChild<QMenu *>(QStringLiteral("MenuReopen")));
