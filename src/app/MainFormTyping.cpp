@@ -76,6 +76,8 @@ void TMainForm::createTypingAids()
     onEditor(LookupCommand, [this](EditorAdapter *editor) { typingAids_->LookupCommand(editor); });
     commands_->bind(EditGotoLine, this, &TMainForm::StatusBarDblClick);
     action(EditGotoLine)->setShortcutVisibleInContextMenu(false);
+    // Its key works in the whole window, not only while the menu is open.
+    addAction(action(EditGotoLine));
 
     // The bookmark submenus of the editor's context menu; the editor binds
     // the same keys itself.
@@ -135,6 +137,13 @@ void TMainForm::createTypingAids()
     }
 
     panels_[0]->installEventFilter(this);
+
+    // Word Wrap shows the active editor's state; without a text window it
+    // keeps its own, the default for new windows.
+    connect(documents_, &DocumentManager::activeDocumentChanged, this, [this] {
+        if (EditorAdapter *editor = activeEditor(documents_))
+            action(ActionIds::EditWordWrap)->setChecked(editor->wordWrap());
+    });
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

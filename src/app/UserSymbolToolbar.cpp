@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -83,6 +84,7 @@ void UserSymbolToolbar::setSymbols(const QList<QPair<QString, QPixmap>> &symbols
         button->setObjectName(buttonPrefix + QString::number(i));
         button->setIcon(QIcon(symbols.at(i).second));
         button->setIconSize(QSize(symbolSize, symbolSize));
+        button->setFixedSize(symbolSize + 6, symbolSize + 6);
         button->setToolTip(hint);
         button->setStatusTip(hint);
         button->setAutoRaise(true);
@@ -134,7 +136,10 @@ QPixmap UserSymbolToolbar::symbolPicture(char32_t character, const QFont &font, 
         return pixmap;
     // The glyph fills the square as far as its longer side allows, centred.
     const qreal box = symbolSize - 1;
-    const qreal factor = box / qMax(bounds.width(), bounds.height());
+    // Small symbols keep their size beside the others rather than growing
+    // to fill the square.
+    const qreal em = font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).height();
+    const qreal factor = box / qMax(qMax(bounds.width(), bounds.height()), em * 0.75);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(symbolSize / 2.0, symbolSize / 2.0);

@@ -152,7 +152,7 @@ void TypingAids::typed(EditorAdapter *editor, QChar c)
             return;
         const int match = editor->matchingOpenBrace(brace);
         if (match >= 0)
-            editor->flashRange(match, 1, options_.braceDelayMs());
+            editor->flashRange(match, 1, qMin(options_.braceDelayMs(), 59999));
         return;
     }
     const QChar partner = TypingRules::completionPartner(options_, c);
@@ -179,6 +179,11 @@ void TypingAids::CompleteKeyword(EditorAdapter *editor)
 {
     const QString line = editor->line(editor->caretRow());
     if (const auto end = TypingRules::environmentEnd(line)) {
+        // Behind the name's closing brace, also when its completion put
+        // that brace after the caret.
+        const QString rest = line.mid(editor->caretColumn());
+        if (!rest.isEmpty() && rest.count(QLatin1Char('}')) + rest.count(QLatin1Char(' ')) == rest.size())
+            editor->setCaretPosition(editor->lineStart(editor->caretRow()) + int(line.size()));
         editor->insertText(end->text, end->caret);
         return;
     }

@@ -147,6 +147,9 @@ private Q_SLOTS:
         QTest::addRow("ctrl+enter dropped") << "a^" << Keys { key(Qt::Key_Return, Qt::ControlModifier) } << "a^";
         QTest::addRow("begin closed") << "\\begin{itemize}^" << Keys { key(Qt::Key_Space, Qt::ControlModifier) }
                                       << "\\begin{itemize}\n^\n\\end{itemize}";
+        QTest::addRow("begin with its completed brace")
+            << "\\begin{itemize^}" << Keys { key(Qt::Key_Space, Qt::ControlModifier) }
+            << "\\begin{itemize}\n^\n\\end{itemize}";
         QTest::addRow("begin without closing brace")
             << "x \\begin{tab^" << Keys { key(Qt::Key_Space, Qt::ControlModifier) } << "x \\begin{tab\n^\n\\end{tab}";
         QTest::addRow("shortcut expanded with caret mark")
