@@ -62,7 +62,7 @@ void TMainForm::createTypingAids()
     }
     onEditor(FormatUnderline, [this](EditorAdapter *editor) {
         if (editor->selectionLength() == 0) {
-            QMessageBox::information(this, QStringLiteral("Tavrel XP"), tr("Please select some text first."));
+            documents_->dialogs().information(tr("Please select some text first."));
             return;
         }
         TypingAids::formatSelection(editor, QStringLiteral("\\underline"));

@@ -267,6 +267,29 @@ private Q_SLOTS:
         QCOMPARE(tex->actions(), QList<QAction *> { form_->action("mnuTeXWritelog") });
     }
 
+    // The format commands wrap the selection, or leave the caret between
+    // empty braces; Underline wants a selection.
+    void formatCommandsActOnTheActiveEditor()
+    {
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        EditorAdapter *editor = active()->MainEdit;
+        editor->setText(QStringLiteral("x"));
+        editor->setCaretPosition(1);
+        form_->action(ActionIds::FormatBold)->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("x\\textbf{}"));
+        QCOMPARE(editor->caretPosition(), 9);
+        form_->action(ActionIds::FormatUnderline)->trigger();
+        QCOMPARE(errors_, QStringList { QStringLiteral("Please select some text first.") });
+        errors_.clear(); // the one box this test expects
+        QCOMPARE(editor->text(), QStringLiteral("x\\textbf{}"));
+        editor->setSelection(0, 1);
+        form_->action(ActionIds::FormatUnderline)->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("\\underline{x}\\textbf{}"));
+        editor->setSelection(0, 0);
+        form_->action(ActionIds::FormatCalligraphic)->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("\\mathcal{}\\underline{x}\\textbf{}"));
+    }
+
     void theToolbarHoldsItsTableAndTheReopenDropDown()
     {
         auto *toolbar = form_->findChild<QToolBar *>(QStringLiteral("ToolbarMain"));
