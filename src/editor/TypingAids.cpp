@@ -47,8 +47,11 @@ void TypingAids::attach(EditorAdapter *editor)
 
 PickList *TypingAids::pickList()
 {
-    if (!pickList_)
+    if (!pickList_) {
+        // A window of its own, so it goes with the aids by hand.
         pickList_ = new PickList();
+        connect(this, &QObject::destroyed, pickList_, [list = pickList_] { delete list; });
+    }
     return pickList_;
 }
 
