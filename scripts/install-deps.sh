@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libqscintilla2-qt6-dev libhunspell-dev libmythes-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
-  fonts-liberation2 hunspell-en-us mythes-en-us
+  fonts-liberation2 fonts-lmodern hunspell-en-us mythes-en-us
   xvfb xauth xdotool imagemagick x11-utils
   texlive-latex-base texlive-latex-recommended texlive-binaries
   texlive-pictures texlive-bibtex-extra

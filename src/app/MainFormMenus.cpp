@@ -237,13 +237,19 @@ void TMainForm::mnuHelpDocExecute()
     helpWindow()->showFile(manual);
 }
 
+QString TMainForm::latexReferenceFile() const
+{
+    for (const QString &candidate : latexReferenceCandidates(ProgramDir))
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    return {};
+}
+
 void TMainForm::mnuHelpLatexExecute()
 {
-    for (const QString &candidate : latexReferenceCandidates(ProgramDir)) {
-        if (QFileInfo::exists(candidate)) {
-            helpWindow()->showFile(candidate);
-            return;
-        }
+    if (const QString manual = latexReferenceFile(); !manual.isEmpty()) {
+        helpWindow()->showFile(manual);
+        return;
     }
     QMessageBox::information(this, QStringLiteral("Tavrel XP"),
         tr("The LaTeX2e reference manual (latex2e.html) was not found. Install the LaTeX "

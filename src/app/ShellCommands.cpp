@@ -61,8 +61,7 @@ const CommandSpec commandTable[] = {
     { EditFindAgain, QT_TRANSLATE_NOOP("Commands", "Find &Again"),
         QT_TRANSLATE_NOOP("Commands", "Repeats the last search."), Qt::Key_F3, canFindAgain },
     { EditWordWrap, QT_TRANSLATE_NOOP("Commands", "&Word Wrap"),
-        QT_TRANSLATE_NOOP("Commands", "Wraps long lines at the window's edge."), {}, textDocument,
-        Spec::Checkable },
+        QT_TRANSLATE_NOOP("Commands", "Toggle automatic word wrap."), {}, textDocument, Spec::Checkable },
     { EditSpellcheck, QT_TRANSLATE_NOOP("Commands", "&Spellcheck..."),
         QT_TRANSLATE_NOOP("Commands", "Check the spelling of the current document."), {}, textDocument },
     { EditAutoSpell, QT_TRANSLATE_NOOP("Commands", "Au&to Spell"),
@@ -70,6 +69,39 @@ const CommandSpec commandTable[] = {
         always, Spec::Checkable },
     { EditThesaurus, QT_TRANSLATE_NOOP("Commands", "T&hesaurus..."),
         QT_TRANSLATE_NOOP("Commands", "Look for different words with a similar meaning."), {}, textDocument },
+    { EditReformatBlock, QT_TRANSLATE_NOOP("Commands", "R&eformat Block"),
+        QT_TRANSLATE_NOOP("Commands", "Remove all hard linebreaks in the selected block of text."), {},
+        textDocument },
+    // The editor's context menu names the keys in its captions; the editor
+    // itself binds them, except Ctrl+G, which the action takes.
+    { EditGotoLine, QT_TRANSLATE_NOOP("Commands", "Goto Line                            [Ctrl + G]"),
+        QT_TRANSLATE_NOOP("Commands", "Moves the caret to a line."), Qt::CTRL | Qt::Key_G, textDocument },
+    { InsertCitation, QT_TRANSLATE_NOOP("Commands", "Insert citation                [Shift + Esc]"),
+        QT_TRANSLATE_NOOP("Commands", "Inserts a \\cite with a key of the open BibTeX databases."), {},
+        textDocument },
+    { InsertTeXCommand, QT_TRANSLATE_NOOP("Commands", "Insert TeX-command   [Ctrl + Space]"),
+        QT_TRANSLATE_NOOP("Commands", "Completes the command before the caret or closes the environment."), {},
+        textDocument },
+    { LookupCommand, QT_TRANSLATE_NOOP("Commands", "Lookup TeX command       [Ctrl + F1]"),
+        QT_TRANSLATE_NOOP("Commands", "Shows the command at the caret in the LaTeX2e reference manual."), {},
+        textDocument },
+
+    // The format commands: the hint is the command they insert.
+    { FormatBold, QT_TRANSLATE_NOOP("Commands", "&Bold"), "\\textbf", Qt::CTRL | Qt::Key_B, textDocument },
+    { FormatItalic, QT_TRANSLATE_NOOP("Commands", "&Italic"), "\\textit", Qt::CTRL | Qt::Key_I, textDocument },
+    { FormatUnderline, QT_TRANSLATE_NOOP("Commands", "&Underline"), "\\underline", Qt::CTRL | Qt::Key_U,
+        textDocument },
+    { FormatRoman, QT_TRANSLATE_NOOP("Commands", "&Roman"), "\\textrm", {}, textDocument },
+    { FormatSans, QT_TRANSLATE_NOOP("Commands", "S&ans serif"), "\\textsf", {}, textDocument },
+    { FormatSC, QT_TRANSLATE_NOOP("Commands", "S&mall capitals"), "\\textsc", {}, textDocument },
+    { FormatSlanted, QT_TRANSLATE_NOOP("Commands", "&Slanted"), "\\textsl", {}, textDocument },
+    { FormatType, QT_TRANSLATE_NOOP("Commands", "&Typewriter"), "\\texttt", {}, textDocument },
+    { FormatBoldMath, QT_TRANSLATE_NOOP("Commands", "&Bold math"), "\\mathbf", {}, textDocument },
+    { FormatItalicMath, QT_TRANSLATE_NOOP("Commands", "&Italic math"), "\\mathit", {}, textDocument },
+    { FormatCalligraphic, QT_TRANSLATE_NOOP("Commands", "&Calligraphic math"), "\\mathcal", {}, textDocument },
+    { FormatRomanMath, QT_TRANSLATE_NOOP("Commands", "&Roman math"), "\\mathrm", {}, textDocument },
+    { FormatSansMath, QT_TRANSLATE_NOOP("Commands", "&Sans serif math"), "\\mathsf", {}, textDocument },
+    { FormatTypeMath, QT_TRANSLATE_NOOP("Commands", "&Typewriter math"), "\\mathtt", {}, textDocument },
 
     { ShowStructure, QT_TRANSLATE_NOOP("Commands", "&Workplace"),
         QT_TRANSLATE_NOOP("Commands", "Show or hide the structure window for TeX files."), {}, always,
@@ -139,10 +171,16 @@ const char *const fileItems[] = { FileNew, FileOpen, MenuReopen, MenuSeparator, 
     FileSaveAll, FileSaveTemplate, MenuSeparator, FileImportBIB, MenuSeparator, FileClose, FileCloseAll,
     MenuSeparator, FileCleanup, MenuSeparator, FileExit };
 const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
-    EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditWordWrap, MenuSeparator, MenuEditSpelling };
+    EditSelectAll, MenuSeparator, EditFind, EditFindAgain, MenuSeparator, EditReformatBlock, EditWordWrap,
+    MenuSeparator, MenuEditSpelling };
 // "Au&to Spell" and "Cu&t" share a letter: the spelling commands have a
 // submenu of their own.
 const char *const spellingItems[] = { EditSpellcheck, EditAutoSpell, EditThesaurus };
+const char *const formatItems[] = { MenuFormatText, MenuFormatMath };
+const char *const formatTextItems[]
+    = { FormatBold, FormatItalic, FormatUnderline, FormatRoman, FormatSans, FormatSC, FormatSlanted, FormatType };
+const char *const formatMathItems[]
+    = { FormatBoldMath, FormatItalicMath, FormatCalligraphic, FormatRomanMath, FormatSansMath, FormatTypeMath };
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
           MenuSeparator, MenuViewOptions };
@@ -158,6 +196,7 @@ const MenuSpec menuTable[] = {
     { MenuFile, QT_TRANSLATE_NOOP("Commands", "&File"), fileItems },
     { MenuEdit, QT_TRANSLATE_NOOP("Commands", "&Edit"), editItems },
     { MenuView, QT_TRANSLATE_NOOP("Commands", "&View"), viewItems },
+    { MenuFormat, QT_TRANSLATE_NOOP("Commands", "F&ormat"), formatItems },
     { MenuProject, QT_TRANSLATE_NOOP("Commands", "&Project"), projectItems },
     { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, texProgramsPresent },
     { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, never },
@@ -168,6 +207,8 @@ const MenuSpec menuTable[] = {
     // other letters.
     { MenuViewOptions, QT_TRANSLATE_NOOP("Commands", "O&ptions"), viewOptionsItems },
     { MenuEditSpelling, QT_TRANSLATE_NOOP("Commands", "&Spelling"), spellingItems },
+    { MenuFormatText, QT_TRANSLATE_NOOP("Commands", "&Text mode"), formatTextItems },
+    { MenuFormatMath, QT_TRANSLATE_NOOP("Commands", "&Math mode"), formatMathItems },
 };
 
 template <typename Entry>
@@ -180,7 +221,8 @@ const Entry *findById(std::span<const Entry> table, std::string_view id)
 const MenuSpec popupMenu = { "AdvPopupWorkplace", "", popupItems };
 
 const char *const editorPopupItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, EditCopy, EditPaste,
-    MenuSeparator, EditSelectAll, MenuSeparator, EditFind };
+    MenuSeparator, EditSelectAll, MenuSeparator, EditFind, MenuSeparator, InsertCitation, InsertTeXCommand,
+    LookupCommand, MenuSeparator, EditGotoLine, MenuDropBookmark, MenuGotoBookmark };
 const MenuSpec editorPopupMenu = { "PopupMenu2", "", editorPopupItems };
 
 const char *const toolbarItems[]

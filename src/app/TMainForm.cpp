@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "app/FindController.h"
 #include "app/ForwardedCommandLine.h"
+#include "app/LaTeXHelpIndex.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
 #include "app/SpellController.h"
@@ -14,6 +15,7 @@
 #include "app/TTipDialog.h"
 #include "app/TfrmURLError.h"
 #include "app/ToolRunController.h"
+#include "app/TypingListSource.h"
 #include "app/UserFolder.h"
 #include "app/UserSymbolToolbar.h"
 #include "app/WindowPlacement.h"
@@ -28,6 +30,7 @@
 #include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 #include "editor/TextLooks.h"
+#include "editor/TypingAids.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceChannel.h"
 #include "workplace/Workplace.h"
@@ -94,23 +97,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     tools_->loadPrograms(ProgramDir);
     optionsController_ = new OptionsController(this, options_, tools_);
     spell_ = new SpellController(this, documents_, commands_, options_, UserDir);
+    createTypingAids();
     SettingsStore store;
     store.write(Settings::Path, ProgramDir);
 
     // The user's own symbols sit beside the shipped ones, since the program
     // folder is not the user's to write.
-    ToolBarUser = new UserSymbolToolbar(this);
-    ToolBarUser->load({ ProgramDir + QStringLiteral("/Bitmaps/ToolbarUser"), userSymbolsFolder() });
-    addToolBar(Qt::TopToolBarArea, ToolBarUser);
+    createSymbolToolbars();
     tools_->lockDuringRuns();
-    connect(ToolBarUser, &UserSymbolToolbar::symbolClicked, this, [this](const QString &text) {
-        if (auto *window = qobject_cast<TMDIChild *>(documents_->activeDocument())) {
-            window->MainEdit->replaceSelection(text);
-            window->MainEdit->setFocus();
-        } else {
-            ShowStatusText(tr("Open a document to insert %1").arg(text));
-        }
-    });
 
     QDir().mkpath(UserDir);
     TLog &log = TLog::instance();

@@ -30,6 +30,9 @@ class QTimer;
 class ErrorListController;
 class SpellController;
 class TfrmURLError;
+class TypingAids;
+class TypingListSource;
+class LaTeXHelpIndex;
 class ToolRunController;
 class TSplash;
 class TTipDialog;
@@ -194,6 +197,17 @@ private:
     void mnuHelpDocExecute();
     HelpWindow *helpWindow();
     void mnuHelpLatexExecute();
+    // The installed LaTeX2e reference manual, or empty.
+    QString latexReferenceFile() const;
+
+    // Typing aids: their lists, the format, bookmark and go-to-line
+    // commands, the symbol toolbars (MainFormTyping.cpp).
+    void createTypingAids();
+    void createSymbolToolbars();
+    // Ctrl+F1: the command's entry in the LaTeX2e reference manual.
+    void lookupCommand(const QString &command);
+    void StatusBarDblClick();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void tileDocuments(Qt::Orientation orientation);
     void arrangeIcons();
 
@@ -219,6 +233,10 @@ private:
     QLabel *panels_[4] = {};
     QTimer *statusTextTimer_;
     UserSymbolToolbar *ToolBarUser;
+    std::unique_ptr<TypingListSource> typingLists_;
+    TypingAids *typingAids_ = nullptr;
+    std::unique_ptr<LaTeXHelpIndex> helpIndex_;
+    QString helpIndexFile_; // the manual the index was read from
     DocumentManager *documents_;
     RecoveryKeeper *recovery_ = nullptr;
     Workplace *workplace_ = nullptr;

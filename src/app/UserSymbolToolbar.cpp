@@ -3,18 +3,38 @@
 #include <QBitmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 namespace {
 constexpr int symbolSize = 12;
 }
 
-UserSymbolToolbar::UserSymbolToolbar(QWidget *parent) : QToolBar(tr("User"), parent)
+UserSymbolToolbar::UserSymbolToolbar(QWidget *parent)
+    : UserSymbolToolbar(tr("User"), QStringLiteral("ToolBarUser"), parent)
 {
-    setObjectName(QStringLiteral("ToolBarUser"));
+}
+
+UserSymbolToolbar::UserSymbolToolbar(const QString &caption, const QString &objectName, QWidget *parent)
+    : QToolBar(caption, parent)
+{
+    setObjectName(objectName);
+    setToolTip(tr("Click on a caption to maximize toolbar."));
+    // The band's caption before its buttons.
+    auto *title = new QLabel(caption, this);
+    title->setObjectName(objectName + QStringLiteral("Caption"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setContentsMargins(4, 0, 4, 0);
+    addWidget(title);
     grid_ = new QWidget(this);
     layout_ = new QGridLayout(grid_);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -50,13 +70,21 @@ void UserSymbolToolbar::load(const QStringList &folders)
         pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0))));
         symbols.append({ it.key(), pixmap });
     }
+    setSymbols(symbols);
+}
+
+void UserSymbolToolbar::setSymbols(const QList<QPair<QString, QPixmap>> &symbols)
+{
+    // "ToolBarGreek" names its buttons "btnGreek0", "btnGreek1", ...
+    const QString buttonPrefix = QStringLiteral("btn") + objectName().mid(int(qstrlen("ToolBar")));
     const int wrap = wrapIndex(int(symbols.size()));
     for (int i = 0; i < symbols.size(); ++i) {
         auto *button = new QToolButton(grid_);
         const QString hint = symbols.at(i).first;
-        button->setObjectName(QStringLiteral("btnUser") + QString::number(i));
+        button->setObjectName(buttonPrefix + QString::number(i));
         button->setIcon(QIcon(symbols.at(i).second));
         button->setIconSize(QSize(symbolSize, symbolSize));
+        button->setFixedSize(symbolSize + 6, symbolSize + 6);
         button->setToolTip(hint);
         button->setStatusTip(hint);
         button->setAutoRaise(true);
@@ -64,4 +92,59 @@ void UserSymbolToolbar::load(const QStringList &folders)
         const bool secondRow = i > wrap;
         layout_->addWidget(button, secondRow ? 1 : 0, secondRow ? i - wrap - 1 : i);
     }
+}
+
+QFont UserSymbolToolbar::mathFont()
+{
+    static const QString family = [] {
+        const QString files[] = {
+            QStringLiteral("/usr/share/texmf/fonts/opentype/public/lm-math/latinmodern-math.otf"),
+            QStringLiteral("/usr/share/texlive/texmf-dist/fonts/opentype/public/lm-math/latinmodern-math.otf"),
+            QStringLiteral("/usr/share/fonts/opentype/lm-math/latinmodern-math.otf"),
+        };
+        for (const QString &file : files) {
+            if (!QFileInfo::exists(file))
+                continue;
+            const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+            if (!families.isEmpty())
+                return families.first();
+        }
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &name : { QStringLiteral("Latin Modern Math"), QStringLiteral("DejaVu Math TeX Gyre"),
+                 QStringLiteral("STIX Two Math"), QStringLiteral("DejaVu Sans") })
+            if (installed.contains(name))
+                return name;
+        return QString();
+    }();
+    QFont font(family);
+    font.setPixelSize(48);
+    return font;
+}
+
+QPixmap UserSymbolToolbar::symbolPicture(char32_t character, const QFont &font, const QColor &ink)
+{
+    constexpr int scale = 2; // drawn at twice the size for sharp screens
+    QPixmap pixmap(symbolSize * scale, symbolSize * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    if (character == 0)
+        return pixmap;
+    QPainterPath glyph;
+    glyph.addText(0, 0, font, QString::fromUcs4(&character, 1));
+    const QRectF bounds = glyph.boundingRect();
+    if (bounds.isEmpty())
+        return pixmap;
+    // The glyph fills the square as far as its longer side allows, centred.
+    const qreal box = symbolSize - 1;
+    // Small symbols keep their size beside the others rather than growing
+    // to fill the square.
+    const qreal em = font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).height();
+    const qreal factor = box / qMax(qMax(bounds.width(), bounds.height()), em * 0.75);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(symbolSize / 2.0, symbolSize / 2.0);
+    painter.scale(factor, factor);
+    painter.translate(-bounds.center());
+    painter.fillPath(glyph, ink);
+    return pixmap;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QPixmap>
 #include <QToolBar>
 
 class QGridLayout;
@@ -7,10 +10,23 @@ class QGridLayout;
 // The user's own toolbar of TeX symbols: every 12x12 bitmap in the folder
 // becomes a button whose hint is "\" + the file's base name in lower case;
 // the buttons form two rows.
+//
+// The predefined symbol bars ("Greek", "RelOps", ...) are the same kind of
+// bar, filled from SymbolTables with pictures drawn from a math font.
 class UserSymbolToolbar : public QToolBar {
     Q_OBJECT
 public:
     explicit UserSymbolToolbar(QWidget *parent = nullptr);
+    UserSymbolToolbar(const QString &caption, const QString &objectName, QWidget *parent = nullptr);
+
+    // Buttons in two rows: each the hint it inserts and its picture.
+    void setSymbols(const QList<QPair<QString, QPixmap>> &symbols);
+    // The picture of a Unicode character drawn with the font, fitted into
+    // the 12 x 12 button image; an empty picture for character 0.
+    static QPixmap symbolPicture(char32_t character, const QFont &font, const QColor &ink);
+    // Latin Modern Math (TeX's own design) where it is installed, else the
+    // first math font the system has.
+    static QFont mathFont();
 
     // Loads "*.bmp" of the folders in name order; a later folder's file
     // replaces one of the same name. Files that fail to load are skipped.

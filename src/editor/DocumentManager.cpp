@@ -11,6 +11,7 @@
 #include "editor/RecoveryKeeper.h"
 #include "editor/TMDIChild.h"
 #include "editor/TextFile.h"
+#include "editor/TypingAids.h"
 #include "editor/WorkplaceLink.h"
 #include "platform/FileNames.h"
 #include "workplace/Workplace.h"
@@ -235,6 +236,8 @@ TMDIChild *DocumentManager::createTextWindow(const QString &path, WorkplaceNode 
         if (QMenu *menu = host_->editorContextMenu())
             menu->popup(editor->mapToGlobal(at));
     });
+    if (typingAids_)
+        typingAids_->attach(editor);
     const bool wrap = host_->wordWrap();
     editor->setWordWrap(wrap);
     LogStep(QStringLiteral("  WordWrap=") + (wrap ? QStringLiteral("True") : QStringLiteral("False")));
@@ -830,6 +833,15 @@ void DocumentManager::setWordWrap(bool on)
 {
     if (auto *child = qobject_cast<TMDIChild *>(activeDocument()))
         child->MainEdit->setWordWrap(on);
+}
+
+QStringList DocumentManager::CitationKeys() const
+{
+    QStringList keys;
+    const QList<TMyForm *> windows = documents();
+    for (const TMyForm *window : windows)
+        keys += window->citationKeys();
+    return keys;
 }
 
 void DocumentManager::goToLine(int line)

@@ -18,6 +18,7 @@ struct RecoveredDocument;
 class QCloseEvent;
 class TMDIChild;
 class TMyForm;
+class TypingAids;
 class WorkplaceLink;
 class WorkplaceNode;
 
@@ -52,6 +53,11 @@ public:
     // The confirmation box (Yes, No and, when asked for, Cancel).
     static Dialogs::Answer askQuestion(const QString &text, bool withCancel);
     WorkplaceLink *workplaceLink() const { return link_; }
+    // Every text window made from now on gets the typing aids.
+    void setTypingAids(TypingAids *aids) { typingAids_ = aids; }
+    // The citation keys of all open windows (the BibTeX windows' entries),
+    // for Shift+Esc.
+    QStringList CitationKeys() const;
 
     // When a new window takes its place in the workplace tree: at once, or
     // (reopening the last session's files) after the outlines being read,
@@ -174,6 +180,7 @@ private:
     WorkplaceLink *link_;
     FileWatch *fileWatch_;
     RecoveryKeeper *recovery_ = nullptr;
+    TypingAids *typingAids_ = nullptr;
     bool askingAboutChange_ = false;
     bool switchingTab_ = false;
     // How the last close that reached formClose ended.

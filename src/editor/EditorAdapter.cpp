@@ -2,11 +2,14 @@
 
 #include "editor/EditorText.h"
 #include "editor/HighlightLexer.h"
+#include "editor/TypingRules.h"
 
 // The QScintilla headers use the plain keywords "signals" and "slots",
 // which the project switches off (QT_NO_KEYWORDS).
 #define signals Q_SIGNALS
 #define slots Q_SLOTS
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 #undef slots
 #undef signals
@@ -17,6 +20,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QMimeData>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -42,6 +46,7 @@ constexpr int kBookmarkMask = (1 << kBookmarkCount) - 1;
 constexpr int kRowColourMarker = 10;
 constexpr int kRowColourIndicator = 20;
 constexpr int kSpellIndicator = 21;
+constexpr int kFlashIndicator = 22;
 constexpr int kLineNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
 constexpr int kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
@@ -137,6 +142,8 @@ struct EditorAdapter::Private {
     int gutterDigits = 0;
     QFont font;
     HighlightLexer *lexer = nullptr;
+    QTimer *flashTimer = nullptr;
+    long flashedByte = -1;
     TextLooks teXLooks = HighlightLooks::teXDefaults(HighlightLooks::darkDesktop());
 
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
@@ -362,6 +369,22 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     d_->send(QsciScintillaBase::SCI_INDICSETSTYLE, kRowColourIndicator, QsciScintillaBase::INDIC_TEXTFORE);
     d_->send(QsciScintillaBase::SCI_INDICSETSTYLE, kSpellIndicator, QsciScintillaBase::INDIC_SQUIGGLEPIXMAP);
     sci_->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kSpellIndicator, QColor(Qt::red));
+    // The matching brace is shown as a filled box under the text.
+    d_->send(QsciScintillaBase::SCI_INDICSETSTYLE, kFlashIndicator, QsciScintillaBase::INDIC_FULLBOX);
+    sci_->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kFlashIndicator, QColor(0x30, 0xa0, 0xff));
+    d_->send(QsciScintillaBase::SCI_INDICSETALPHA, kFlashIndicator, 110);
+    d_->send(QsciScintillaBase::SCI_INDICSETUNDER, kFlashIndicator, 1);
+    d_->flashTimer = new QTimer(this);
+    d_->flashTimer->setSingleShot(true);
+    connect(d_->flashTimer, &QTimer::timeout, this, [this] {
+        d_->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kFlashIndicator);
+        d_->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, d_->bytes());
+        d_->flashedByte = -1;
+    });
+    // Ctrl+U underlines (a format command of the main window); the control
+    // would take it for "lower case".
+    if (QsciCommand *lower = sci_->standardCommands()->boundTo((Qt::CTRL | Qt::Key_U).toCombined()))
+        lower->setKey(0);
     d_->updateGutter();
 
     connect(sci_, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -509,6 +532,11 @@ int EditorAdapter::lineStart(int row) const
     if (row > lineCount())
         return length();
     return static_cast<int>(d_->lineStartUnits(row - 1));
+}
+
+int EditorAdapter::rowOf(int position) const
+{
+    return static_cast<int>(d_->lineOfByte(d_->toByte(position))) + 1;
 }
 
 // --- Caret and selection
@@ -932,4 +960,48 @@ QList<std::pair<int, int>> EditorAdapter::spellMarks() const
         position = next;
     }
     return spans;
+}
+
+// --- Typing aids
+
+QWidget *EditorAdapter::textArea() const
+{
+    return sci_;
+}
+
+QPoint EditorAdapter::caretScreenPosition() const
+{
+    const long caret = d_->send(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QPoint local(int(d_->send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, caret)),
+        int(d_->send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret)));
+    return sci_->viewport()->mapToGlobal(local);
+}
+
+int EditorAdapter::matchingOpenBrace(int closing) const
+{
+    const qsizetype found = TypingRules::matchingOpenBrace(utf8View(), d_->toByte(closing));
+    return found < 0 ? -1 : static_cast<int>(d_->toOffset(found));
+}
+
+void EditorAdapter::flashRange(int position, int length, int milliseconds)
+{
+    d_->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kFlashIndicator);
+    d_->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, d_->bytes());
+    const long from = d_->toByte(position);
+    const long to = d_->toByte(static_cast<long>(position) + length);
+    d_->send(QsciScintillaBase::SCI_INDICATORFILLRANGE, from, to - from);
+    d_->flashedByte = from;
+    d_->flashTimer->start(qMax(0, milliseconds));
+}
+
+int EditorAdapter::flashedPosition() const
+{
+    return d_->flashedByte < 0 ? -1 : static_cast<int>(d_->toOffset(d_->flashedByte));
+}
+
+void EditorAdapter::insertText(const QString &text, qsizetype caret)
+{
+    const int start = selectionStart();
+    replaceSelection(text);
+    setCaretPosition(start + static_cast<int>(withLfOnly(text.left(caret)).size()));
 }

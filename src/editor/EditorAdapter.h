@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include "editor/TextLooks.h"
@@ -36,6 +37,7 @@ public:
     int lineCount() const; // rows
     QString line(int row) const; // without its line break
     int lineStart(int row) const; // offset of the row's first character
+    int rowOf(int position) const; // the row holding the offset
 
     // --- Caret and selection.
     int caretPosition() const;
@@ -137,6 +139,22 @@ public:
     void clearSpellMarks();
     // Every marked span, in text order.
     QList<std::pair<int, int>> spellMarks() const;
+
+    // --- Typing aids.
+    // The control that takes the keys: the typing aids filter its events.
+    QWidget *textArea() const;
+    // The caret's top left corner on the screen.
+    QPoint caretScreenPosition() const;
+    // The "{" that a "}" at the position answers, or -1 (TypingRules).
+    int matchingOpenBrace(int closing) const;
+    // Marks length characters at the position for a while without selecting
+    // them, so typing goes on; a new mark replaces the old one.
+    void flashRange(int position, int length, int milliseconds);
+    // The position of the mark shown now, or -1.
+    int flashedPosition() const;
+    // Replaces the selection by the text and puts the caret at the index
+    // caret of the text.
+    void insertText(const QString &text, qsizetype caret);
 
 Q_SIGNALS:
     // The caret or the selection moved, the text did not change.

@@ -3,6 +3,7 @@
 #include "base/CloseOutcome.h"
 
 #include <QMdiSubWindow>
+#include <QStringList>
 
 class Document;
 class QCloseEvent;
@@ -41,6 +42,9 @@ public:
     virtual SaveOutcome saveTo(const QString &path);
     // The extension Save As gives a name without one.
     virtual QString saveAsExtension() const;
+    // The citation keys this window offers to "\cite": a BibTeX window's
+    // entry keys; a text window has none.
+    virtual QStringList citationKeys() const { return {}; }
 
 Q_SIGNALS:
     // Windows without a Document report their modified state here.

@@ -197,6 +197,9 @@ TEST(ShellCommands, MenusNameKnownCommandsOnceWithDistinctAccelerators)
                 placed.insert(QLatin1String(item));
         }
     }
+    // The editor's context menu names its keys in its captions instead.
+    for (const char *item : ShellCommands::editorPopup().items)
+        placed.insert(QLatin1String(item));
     // Every command can be reached from a menu.
     for (const CommandSpec &spec : ShellCommands::commands())
         EXPECT_TRUE(placed.contains(QLatin1String(spec.id))

@@ -252,11 +252,43 @@ private Q_SLOTS:
         for (QAction *action : popup->actions())
             if (action->isVisible() && !action->isSeparator())
                 shown << action->objectName();
-        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll, ActionIds::EditFind }));
+        QCOMPARE(shown, QStringList({ ActionIds::EditUndo, ActionIds::EditRedo, ActionIds::EditCut, ActionIds::EditCopy, ActionIds::EditPaste, ActionIds::EditSelectAll, ActionIds::EditFind, ActionIds::InsertCitation, ActionIds::InsertTeXCommand, ActionIds::LookupCommand, ActionIds::EditGotoLine, QString(), QString() }));
+        // The bookmark submenus: ten entries each, by number.
+        for (const char *id : { ActionIds::MenuDropBookmark, ActionIds::MenuGotoBookmark }) {
+            auto *bookmarks = popup->findChild<QMenu *>(QLatin1String(id));
+            QVERIFY(bookmarks);
+            QCOMPARE(bookmarks->actions().size(), 10);
+            QCOMPARE(bookmarks->actions().at(9)->data().toInt(), 9);
+        }
+        QCOMPARE(popup->findChild<QMenu *>(QLatin1String(ActionIds::MenuDropBookmark))->actions().at(3)->text(),
+            QStringLiteral("3  [Shift + Ctrl + 3]"));
         popup->hide();
         auto *tex = popup->findChild<QMenu *>(QStringLiteral("texShortcuts"));
         QVERIFY(tex && !tex->menuAction()->isVisible());
         QCOMPARE(tex->actions(), QList<QAction *> { form_->action("mnuTeXWritelog") });
+    }
+
+    // The format commands wrap the selection, or leave the caret between
+    // empty braces; Underline wants a selection.
+    void formatCommandsActOnTheActiveEditor()
+    {
+        QVERIFY(form_->CreateMDIChild(path(QStringLiteral("main.tex"))));
+        EditorAdapter *editor = active()->MainEdit;
+        editor->setText(QStringLiteral("x"));
+        editor->setCaretPosition(1);
+        form_->action(ActionIds::FormatBold)->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("x\\textbf{}"));
+        QCOMPARE(editor->caretPosition(), 9);
+        form_->action(ActionIds::FormatUnderline)->trigger();
+        QCOMPARE(errors_, QStringList { QStringLiteral("Please select some text first.") });
+        errors_.clear(); // the one box this test expects
+        QCOMPARE(editor->text(), QStringLiteral("x\\textbf{}"));
+        editor->setSelection(0, 1);
+        form_->action(ActionIds::FormatUnderline)->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("\\underline{x}\\textbf{}"));
+        editor->setSelection(0, 0);
+        form_->action(ActionIds::FormatCalligraphic)->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("\\mathcal{}\\underline{x}\\textbf{}"));
     }
 
     void theToolbarHoldsItsTableAndTheReopenDropDown()
@@ -268,6 +300,7 @@ private Q_SLOTS:
         QStringList table;
         for (const char *item : ShellCommands::mainToolbar().items)
             table << QString::fromLatin1(item);
+        table << QStringLiteral("btnToolbarFormat"); // the format drop-down
         QCOMPARE(held, table);
         auto *open = qobject_cast<QToolButton *>(toolbar->widgetForAction(form_->action(ActionIds::FileOpen)));
         QCOMPARE(open->menu(), form_->findChild<QMenu *>(QStringLiteral("MenuReopen")));

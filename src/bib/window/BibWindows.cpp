@@ -152,19 +152,7 @@ QStringList BibWindows::CitationKeys() const
 {
     QStringList keys;
     const QList<TBIBChild *> all = windows();
-    for (TBIBChild *window : all) {
-        for (int type = 0; type < BibTypeCount; ++type) {
-            const WorkplaceNode *typeNode = window->typeNode(type);
-            if (!typeNode || type == BibStringType || type == BibPreambleType)
-                continue;
-            for (const auto &entry : typeNode->children()) {
-                const QString caption = entry.get() == window->shownEntry()
-                    ? EntryCaption(window->currentRecord(entry.get()))
-                    : EntryCaption(entry->data.Bib);
-                if (caption != QLatin1String("?????"))
-                    keys.append(caption);
-            }
-        }
-    }
+    for (TBIBChild *window : all)
+        keys += window->citationKeys();
     return keys;
 }

@@ -415,3 +415,20 @@ void TBIBChild::closeEvent(QCloseEvent *event)
     if (event->isAccepted())
         TMyForm::closeEvent(event);
 }
+
+QStringList TBIBChild::citationKeys() const
+{
+    QStringList keys;
+    for (int type = 0; type < BibTypeCount; ++type) {
+        const WorkplaceNode *node = typeNode(type);
+        if (!node || type == BibStringType || type == BibPreambleType)
+            continue;
+        for (const auto &entry : node->children()) {
+            const QString caption = entry.get() == shownEntry() ? EntryCaption(currentRecord(entry.get()))
+                                                                : EntryCaption(entry->data.Bib);
+            if (caption != QLatin1String("?????"))
+                keys.append(caption);
+        }
+    }
+    return keys;
+}

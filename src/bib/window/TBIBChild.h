@@ -55,6 +55,9 @@ public:
     void storeShownEntry();
     // The entry's record as it would be stored now.
     TBibEntryRecord currentRecord(const WorkplaceNode *entry) const;
+    // The captions of the entries as edited, without string macros, the
+    // preamble and "?????": what "\cite" may name.
+    QStringList citationKeys() const override;
     void showWarning();
     TBibPanel *panel(int index) const { return panels_[size_t(index)]; }
     TBibPanel *currentPanel() const;
