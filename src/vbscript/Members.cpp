@@ -33,6 +33,8 @@ Variant MemberExpr::target(Frame &f) const
 {
     if (object)
         return object->eval(f);
+    if (withSlot < 0)
+        throwError(ErrUnqualifiedReference);
     return *f.slots[withSlot];
 }
 
@@ -269,7 +271,12 @@ Variant NewExpr::eval(Frame &f) const
 
 Variant MeExpr::eval(Frame &f) const
 {
-    return Variant::fromObject(f.me->shared_from_this());
+    if (Object *me = f.scope().me)
+        return Variant::fromObject(me->shared_from_this());
+    Module &module = *f.module;
+    if (!module.globalObject)
+        module.globalObject = std::make_shared<GlobalObject>(module.weak_from_this());
+    return Variant::fromObject(module.globalObject);
 }
 
 } // namespace vbs
