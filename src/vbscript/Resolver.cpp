@@ -287,6 +287,7 @@ void BinaryExpr::resolve(Resolver &r)
 {
     lhs->resolve(r);
     rhs->resolve(r);
+    rhsPure = rhs->isPure();
 }
 
 void NewExpr::resolve(Resolver &r)
@@ -314,8 +315,11 @@ void AssignStmt::resolve(Resolver &r)
 {
     target->resolve(r);
     value->resolve(r);
-    // s = s & x on a plain variable appends in place instead of copying s.
     auto *t = dynamic_cast<NameExpr *>(target.get());
+    if (!isSet && t && t->args.empty() && !t->hasParens
+        && (t->kind == NameKind::Local || t->kind == NameKind::Global))
+        plainTarget = t;
+    // s = s & x on a plain variable appends in place instead of copying s.
     auto *concat = dynamic_cast<BinaryExpr *>(value.get());
     if (isSet || !t || t->hasParens || !concat || concat->op != BinaryOp::Concat)
         return;

@@ -66,6 +66,9 @@ TEST(VbsControlFlow, ForLoops)
         { "n = 3: For i = 1 To n: n = 10: c = c + 1: Next: WScript.Echo c", "3" },
         { "For i = 1 To 10: If i = 4 Then Exit For\nNext: WScript.Echo i", "4" },
         { "For i = 32766 To 32768: WScript.Echo TypeName(i): Next", "Integer\nInteger\nLong" },
+        { "For i = 2147483646 To 2147483647: n = n + 1: Next: WScript.Echo n, TypeName(i), i",
+            "2 Double 2147483648" },
+        { "For i = 1 To 10 Step 4: WScript.Echo i & TypeName(i): Next", "1Integer\n5Integer\n9Integer" },
         { "For i = 1 To 3\n For j = 1 To 3\n  If j = 2 Then Exit For\n  c = c + 1\n Next\nNext\nWScript.Echo "
           "c, i, j",
             "3 4 2" },

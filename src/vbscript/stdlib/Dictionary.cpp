@@ -23,7 +23,7 @@ void checkArgs(const std::vector<Variant> &args, std::size_t count)
 
 bool Dictionary::Key::operator==(const Key &other) const
 {
-    if (kind != other.kind)
+    if (hash != other.hash || kind != other.kind)
         return false;
     switch (kind) {
     case Key::Kind::String:
@@ -40,6 +40,14 @@ bool Dictionary::Key::operator==(const Key &other) const
 
 std::size_t Dictionary::KeyHash::operator()(const Key &key) const noexcept
 {
+    return key.hash;
+}
+
+namespace {
+
+std::size_t hashOf(const Dictionary::Key &key)
+{
+    using Key = Dictionary::Key;
     switch (key.kind) {
     case Key::Kind::String:
         return qHash(key.text);
@@ -52,6 +60,8 @@ std::size_t Dictionary::KeyHash::operator()(const Key &key) const noexcept
         return std::hash<double>()(key.number == 0 ? 0.0 : key.number) ^ std::size_t(key.kind);
     }
 }
+
+} // namespace
 
 Dictionary::Key Dictionary::keyOf(const Variant &key) const
 {
@@ -91,6 +101,7 @@ Dictionary::Key Dictionary::keyOf(const Variant &key) const
         // Arrays cannot be keys.
         throwError(ErrTypeMismatch);
     }
+    k.hash = hashOf(k);
     return k;
 }
 

@@ -32,6 +32,8 @@ public:
         double number = 0;
         QString text;
         const void *pointer = nullptr;
+        // Computed once by keyOf: the table asks for it again on every probe.
+        std::size_t hash = 0;
         bool operator==(const Key &other) const;
     };
     struct KeyHash {
