@@ -54,7 +54,7 @@ public:
         if (this != &other) {
             if (isTrivialType(m_type) && isTrivialType(other.m_type)) {
                 m_type = other.m_type;
-                m_data = other.m_data;
+                m_data.cy = other.m_data.cy; // every trivial value lives in the first 8 bytes
             } else {
                 Variant old(std::move(*this));
                 copyFrom(other);
@@ -237,7 +237,7 @@ private:
     {
         if (isTrivialType(other.m_type)) {
             m_type = other.m_type;
-            m_data = other.m_data;
+            m_data.cy = other.m_data.cy;
         } else {
             copyPayload(other);
         }
@@ -246,7 +246,7 @@ private:
     {
         if (isTrivialType(other.m_type)) {
             m_type = other.m_type;
-            m_data = other.m_data;
+            m_data.cy = other.m_data.cy;
         } else {
             movePayload(other);
         }
