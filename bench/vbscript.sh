@@ -1,36 +1,36 @@
 #!/usr/bin/env bash
-# The VBScript interpreter against Python 3 on the same loop-heavy work
-# (bench/vbscript/work.vbs and work.py: arithmetic, string building, a
-# recursive function, Scripting.Dictionary, arrays and objects). Both must
-# print the same lines. Wall time with hyperfine, CPU time (user + system)
-# with GNU time; the goal is no more than 2 times Python's time.
+# The VBScript interpreter against Python 3 on the same work, one pair of
+# scripts per workload in bench/vbscript/ (NAME.vbs and NAME.py print the
+# same lines):
+#   work  arithmetic, string building, a recursive function,
+#         Scripting.Dictionary, arrays and objects
+#   loop  a plain counting loop (Python's inside a function)
+#   dict  Scripting.Dictionary against dict with string keys
+# Whole processes: wall time with hyperfine, CPU time (user + system) with
+# GNU time, best of the runs. Python is run as its real executable, so a
+# version manager's shim (pyenv) adds nothing to its time; PYTHON=/usr/bin/python3
+# picks another one. The goal is no
+# more time than Python.
 #
-#   bench/vbscript.sh [runs] [path/to/tavrel-cli]
+#   bench/vbscript.sh [runs] [path/to/tavrel-cli] [workload...]
 set -euo pipefail
 runs=${1:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(readlink -f "${2:-"$here/../build/bin/tavrel-cli"}")
+shift $(($# < 2 ? $# : 2))
+workloads=("$@")
+[[ ${#workloads[@]} -gt 0 ]] || workloads=(work loop dict)
 for tool in hyperfine python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 [[ -x $cli ]] || { echo "no tavrel-cli at $cli; build first (Release)" >&2; exit 1; }
+python=${PYTHON:-$(python3 -c 'import sys; print(sys.executable)')}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work"/{home,config,data,runtime}
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-
-vbs_cmd="$cli run-script $here/vbscript/work.vbs"
-py_cmd="python3 $here/vbscript/work.py"
-if ! diff <($vbs_cmd) <($py_cmd); then
-  echo "the two scripts print different results" >&2
-  exit 1
-fi
-
-hyperfine --runs "$runs" --warmup 1 --export-markdown "$work/times.md" \
-  -n "tavrel-cli run-script work.vbs" "$vbs_cmd" \
-  -n "python3 work.py" "$py_cmd"
 
 cpu() {
   local best=""
@@ -41,11 +41,25 @@ cpu() {
   done
   echo "$best"
 }
-vbs_cpu=$(cpu "$vbs_cmd")
-py_cpu=$(cpu "$py_cmd")
+
+summary=""
+for name in "${workloads[@]}"; do
+  vbs_cmd="$cli run-script $here/vbscript/$name.vbs"
+  py_cmd="$python $here/vbscript/$name.py"
+  if ! diff <($vbs_cmd) <($py_cmd); then
+    echo "$name: the two scripts print different results" >&2
+    exit 1
+  fi
+  echo "== $name"
+  hyperfine --runs "$runs" --warmup 1 --export-markdown "$work/$name.md" \
+    -n "tavrel-cli run-script $name.vbs" "$vbs_cmd" \
+    -n "python3 $name.py" "$py_cmd"
+  cat "$work/$name.md"
+  vbs_cpu=$(cpu "$vbs_cmd")
+  py_cpu=$(cpu "$py_cmd")
+  summary+=$(awk -v n="$name" -v v="$vbs_cpu" -v p="$py_cpu" \
+    'BEGIN { printf "  %-6s VBScript %6.2f s  Python %6.2f s  ratio %5.2f\n", n, v, p, v / p }')$'\n'
+done
 echo
-cat "$work/times.md"
-echo
-echo "CPU time (user + system), best of $runs:"
-printf '  %-10s %6.2f s\n' VBScript "$vbs_cpu" Python "$py_cpu"
-awk -v v="$vbs_cpu" -v p="$py_cpu" 'BEGIN { printf "  ratio      %6.2f (goal: at most 2.00)\n", v / p }'
+echo "CPU time (user + system), best of $runs (goal: ratio at most 1.00):"
+printf '%s' "$summary"

@@ -5,10 +5,17 @@
 
 namespace vbs {
 
+void unfixArray(Variant &value)
+{
+    if (value.isArray() && value.arrayValue()->fixedSize)
+        value = Variant::fromArray(value.arrayValue()->clone());
+}
+
 Variant letValue(Variant value)
 {
     if (value.isObject())
         return value.defaultValue();
+    unfixArray(value);
     return value;
 }
 

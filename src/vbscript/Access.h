@@ -11,6 +11,9 @@ namespace vbs {
 
 // The value a Let assignment stores: an object gives its default value.
 Variant letValue(Variant value);
+// A fixed-size array's value copied into another variable (or a ByVal
+// parameter) is a dynamic array there: ReDim works on the copy.
+void unfixArray(Variant &value);
 // The value a Set assignment stores: an object or Nothing, else 424.
 Variant setValue(Variant value);
 

@@ -62,6 +62,13 @@ struct Expr {
     // Whether running the expression can run script code or change
     // variables other than through its result.
     virtual bool isPure() const { return false; }
+    // The stored value a plain variable or literal reads as, without a
+    // copy; nullptr when the value must be computed (then use eval).
+    virtual const Variant *peek(Frame &f) const
+    {
+        (void)f;
+        return nullptr;
+    }
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -78,6 +85,7 @@ struct LiteralExpr final : Expr {
     Variant eval(Frame &) const override { return value; }
     void resolve(Resolver &) override { }
     bool isPure() const override { return true; }
+    const Variant *peek(Frame &) const override { return &value; }
 };
 
 // A parenthesized expression: a value, never a reference.
@@ -141,6 +149,7 @@ struct NameExpr final : Expr {
     void callStatement(Frame &f) const override;
     void resolve(Resolver &r) override;
     bool isPure() const override;
+    const Variant *peek(Frame &f) const override;
 
     // The variable's storage (no arguments considered); nullptr when the
     // name is not a variable.
@@ -236,6 +245,9 @@ struct BinaryExpr final : Expr {
     ExprPtr lhs, rhs;
     // For comparisons: a literal on one side converts the other side to its type.
     std::uint8_t literalSide = 0; // 0 none, 1 lhs, 2 rhs
+    // The right side cannot change the left one's variable, so the left
+    // operand may be read in place instead of copied.
+    bool rhsPure = false;
     Variant eval(Frame &f) const override;
     void resolve(Resolver &r) override;
     bool isPure() const override { return lhs->isPure() && rhs->isPure(); }
@@ -285,6 +297,8 @@ struct AssignStmt final : Stmt {
     bool isSet = false;
     // target = target & value on a plain variable: appended in place.
     const Expr *appendValue = nullptr;
+    // A local or global variable without arguments: stored into directly.
+    const NameExpr *plainTarget = nullptr;
     Flow exec(Frame &f) const override;
     void resolve(Resolver &r) override;
 };

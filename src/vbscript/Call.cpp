@@ -1,5 +1,6 @@
 // Calling script procedures: a frame from the frame stack, arguments bound
 // ByRef to the caller's storage where VBScript passes them so.
+#include "vbscript/Access.h"
 #include "vbscript/Runtime.h"
 #include "vbscript/ScriptObjects.h"
 
@@ -60,6 +61,7 @@ Variant Interpreter::call(
                 }
             }
             values[i] = arg.expr->eval(caller);
+            unfixArray(values[i]);
         }
         if (extra)
             values[args.size()] = *extra;
@@ -73,9 +75,10 @@ Variant Interpreter::call(const Procedure &p, Object *me, std::vector<Variant> &
     EntryGuard entry(*this);
     return run(p, me, current, [&](Frame &f, Variant *slotValues, RefKeep &) {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (p.params[i].byVal)
+            if (p.params[i].byVal) {
                 slotValues[i] = values[i];
-            else
+                unfixArray(slotValues[i]);
+            } else
                 f.slots[i] = &values[i];
         }
     });

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 
 namespace vbs {
@@ -50,7 +51,6 @@ const QHash<QString, Kw> &keywordTable()
         { QStringLiteral("option"), Kw::Option },
         { QStringLiteral("or"), Kw::Or },
         { QStringLiteral("private"), Kw::Private },
-        { QStringLiteral("property"), Kw::Property },
         { QStringLiteral("public"), Kw::Public },
         { QStringLiteral("redim"), Kw::ReDim },
         { QStringLiteral("select"), Kw::Select },
@@ -275,6 +275,39 @@ private:
             t.value = Variant::fromLong(std::int32_t(std::uint32_t(n)));
     }
 
+    // Whether a decimal literal's magnitude is below 1 (so out of range
+    // means underflow): its first significant digit comes after the point.
+    static bool tooSmall(const QByteArray &text)
+    {
+        long long position = 0; // decimal exponent of the first significant digit, plus one
+        bool seenPoint = false;
+        bool seenDigit = false;
+        qsizetype i = 0;
+        for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+            if (text[i] == '.') {
+                seenPoint = true;
+            } else if (text[i] != '0' || seenDigit) {
+                if (!seenDigit && seenPoint)
+                    break;
+                seenDigit = true;
+                if (!seenPoint)
+                    ++position;
+            } else if (seenPoint) {
+                --position;
+            }
+        }
+        const qsizetype e = text.indexOf('e') >= 0 ? text.indexOf('e') : text.indexOf('E');
+        long long exponent = 0;
+        if (e >= 0) {
+            const QByteArray digits = text.mid(e + 1);
+            bool ok = false;
+            exponent = digits.toLongLong(&ok);
+            if (!ok) // more exponent digits than a 64-bit number holds
+                exponent = digits.startsWith('-') ? -(1LL << 62) : (1LL << 62);
+        }
+        return position + exponent < 0;
+    }
+
     void readNumber(Token &t)
     {
         const qsizetype start = m_pos;
@@ -303,9 +336,15 @@ private:
         if (m_pos < m_src.size() && isIdentChar(m_src[m_pos]))
             compileError(1031, t.line, t.column);
         t.kind = Tok::Number;
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        if (!ok || !std::isfinite(d))
+        // A literal too small to represent (1e-400) is 0; only one too
+        // large is an invalid number.
+        const QByteArray latin = text.toLatin1();
+        double d = 0;
+        const auto [end, ec] = std::from_chars(latin.constData(), latin.constData() + latin.size(), d);
+        (void)end;
+        if (ec == std::errc::result_out_of_range && tooSmall(latin))
+            d = 0;
+        else if (ec != std::errc() || !std::isfinite(d))
             compileError(1031, t.line, t.column);
         // Whole numbers are Integer or Long when they fit, else Double.
         if (!isFloat && d <= 2147483647.0)
@@ -396,7 +435,16 @@ private:
             t.kind = Tok::Ampersand;
             break;
         case '=':
-            t.kind = Tok::Equal;
+            // "=>" and "=<" are accepted spellings of ">=" and "<=".
+            if (next == QLatin1Char('>')) {
+                t.kind = Tok::GreaterEqual;
+                ++m_pos;
+            } else if (next == QLatin1Char('<')) {
+                t.kind = Tok::LessEqual;
+                ++m_pos;
+            } else {
+                t.kind = Tok::Equal;
+            }
             break;
         case '<':
             if (next == QLatin1Char('>')) {
@@ -412,6 +460,9 @@ private:
         case '>':
             if (next == QLatin1Char('=')) {
                 t.kind = Tok::GreaterEqual;
+                ++m_pos;
+            } else if (next == QLatin1Char('<')) {
+                t.kind = Tok::NotEqual; // "><" is "<>"
                 ++m_pos;
             } else {
                 t.kind = Tok::Greater;

@@ -37,7 +37,8 @@ enum class Tok : std::uint8_t {
 };
 
 // Reserved words. Words that are keywords only in one place (Explicit,
-// Error, Default, Get, Let, Preserve, Step, Resume, Randomize) stay identifiers.
+// Error, Default, Get, Let, Preserve, Step, Resume, Randomize, Property)
+// stay identifiers, so scripts may use them as names.
 enum class Kw : std::uint8_t {
     None,
     And,
@@ -77,7 +78,6 @@ enum class Kw : std::uint8_t {
     Option,
     Or,
     Private,
-    Property,
     Public,
     ReDim,
     Select,

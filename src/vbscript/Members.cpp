@@ -6,6 +6,11 @@
 #include "vbscript/ScriptObjects.h"
 #include "vbscript/stdlib/Builtins.h"
 
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <typeinfo>
+
 namespace vbs {
 
 namespace {
@@ -33,6 +38,8 @@ Variant MemberExpr::target(Frame &f) const
 {
     if (object)
         return object->eval(f);
+    if (withSlot < 0)
+        throwError(ErrUnqualifiedReference);
     return *f.slots[withSlot];
 }
 
@@ -56,6 +63,13 @@ const ClassMember *MemberExpr::member(Frame &f, const ClassInstance &instance) c
 
 namespace {
 
+// ClassInstance is final: comparing the type is cheaper than dynamic_cast,
+// which shows in every member call on a built-in object.
+ClassInstance *asInstance(Object *object)
+{
+    return typeid(*object) == typeid(ClassInstance) ? static_cast<ClassInstance *>(object) : nullptr;
+}
+
 std::shared_ptr<Object> requireObject(const Variant &v)
 {
     if (!v.isObject() || !v.objectValue())
@@ -68,7 +82,7 @@ std::shared_ptr<Object> requireObject(const Variant &v)
 Variant MemberExpr::eval(Frame &f) const
 {
     const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = dynamic_cast<ClassInstance *>(obj.get())) {
+    if (auto *instance = asInstance(obj.get())) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -96,7 +110,7 @@ Variant MemberExpr::eval(Frame &f) const
 void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
 {
     const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = dynamic_cast<ClassInstance *>(obj.get())) {
+    if (auto *instance = asInstance(obj.get())) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -130,7 +144,7 @@ void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
 void MemberExpr::callStatement(Frame &f) const
 {
     const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = dynamic_cast<ClassInstance *>(obj.get())) {
+    if (auto *instance = asInstance(obj.get())) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -226,32 +240,131 @@ Variant UnaryExpr::eval(Frame &f) const
     return v;
 }
 
-Variant BinaryExpr::eval(Frame &f) const
+namespace {
+
+// A whole-number result: Integer when both operands were Integer and it
+// fits, else Long, else Double, as the general rules promote.
+inline Variant wholeResult(std::int64_t n, bool integers)
 {
-    const Variant a = lhs->eval(f);
-    const Variant b = rhs->eval(f);
-    // The common all-Long and all-Integer cases without the general rules.
-    if (a.type() == b.type() && (a.type() == vbLong || a.type() == vbInteger)) {
-        const std::int32_t x = a.type() == vbLong ? a.longValue() : a.integerValue();
-        const std::int32_t y = b.type() == vbLong ? b.longValue() : b.integerValue();
+    if (integers && n >= -32768 && n <= 32767)
+        return Variant::fromInteger(std::int16_t(n));
+    if (n >= INT32_MIN && n <= INT32_MAX)
+        return Variant::fromLong(std::int32_t(n));
+    return Variant::fromDouble(double(n));
+}
+
+inline bool plainNumber(const Variant &v, double &d)
+{
+    switch (v.type()) {
+    case vbInteger:
+        d = v.integerValue();
+        return true;
+    case vbLong:
+        d = v.longValue();
+        return true;
+    case vbDouble:
+        d = v.doubleValue();
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename T>
+inline std::optional<Variant> compared(BinaryOp op, T x, T y)
+{
+    switch (op) {
+    case BinaryOp::Eq:
+        return Variant::fromBool(x == y);
+    case BinaryOp::Ne:
+        return Variant::fromBool(x != y);
+    case BinaryOp::Lt:
+        return Variant::fromBool(x < y);
+    case BinaryOp::Gt:
+        return Variant::fromBool(x > y);
+    case BinaryOp::Le:
+        return Variant::fromBool(x <= y);
+    case BinaryOp::Ge:
+        return Variant::fromBool(x >= y);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The common Integer, Long and Double cases without the general rules;
+// nullopt leaves the rest (and every error) to them.
+std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant &b)
+{
+    const std::uint16_t ta = a.type(), tb = b.type();
+    if ((ta == vbLong || ta == vbInteger) && (tb == vbLong || tb == vbInteger)) {
+        const std::int64_t x = ta == vbLong ? a.longValue() : a.integerValue();
+        const std::int64_t y = tb == vbLong ? b.longValue() : b.integerValue();
+        const bool integers = ta == vbInteger && tb == vbInteger;
         switch (op) {
-        case BinaryOp::Eq:
-            return Variant::fromBool(x == y);
-        case BinaryOp::Ne:
-            return Variant::fromBool(x != y);
-        case BinaryOp::Lt:
-            return Variant::fromBool(x < y);
-        case BinaryOp::Gt:
-            return Variant::fromBool(x > y);
-        case BinaryOp::Le:
-            return Variant::fromBool(x <= y);
-        case BinaryOp::Ge:
-            return Variant::fromBool(x >= y);
+        case BinaryOp::Add:
+            return wholeResult(x + y, integers);
+        case BinaryOp::Sub:
+            return wholeResult(x - y, integers);
+        case BinaryOp::Mul:
+            return wholeResult(x * y, integers);
+        case BinaryOp::Mod:
+            return y ? std::optional<Variant>(wholeResult(x % y, integers)) : std::nullopt;
+        case BinaryOp::IntDiv:
+            return y ? std::optional<Variant>(wholeResult(x / y, integers)) : std::nullopt;
+        case BinaryOp::Div:
+            return y ? std::optional<Variant>(Variant::fromDouble(double(x) / double(y))) : std::nullopt;
         default:
-            break;
+            return compared(op, x, y);
         }
     }
-    return binaryOp(op, a, b, literalSide);
+    double x, y;
+    if ((ta == vbDouble || tb == vbDouble) && plainNumber(a, x) && plainNumber(b, y)) {
+        double r;
+        switch (op) {
+        case BinaryOp::Add:
+            r = x + y;
+            break;
+        case BinaryOp::Sub:
+            r = x - y;
+            break;
+        case BinaryOp::Mul:
+            r = x * y;
+            break;
+        case BinaryOp::Div:
+            if (y == 0)
+                return std::nullopt;
+            r = x / y;
+            break;
+        default:
+            return compared(op, x, y);
+        }
+        if (!std::isfinite(r))
+            return std::nullopt;
+        return Variant::fromDouble(r);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Variant BinaryExpr::eval(Frame &f) const
+{
+    // Plain variables and literals are read in place; an object is copied,
+    // since its default member may run code that replaces the variable.
+    Variant heldA, heldB;
+    const Variant *a = rhsPure ? lhs->peek(f) : nullptr;
+    if (!a || a->isObject()) {
+        heldA = lhs->eval(f);
+        a = &heldA;
+    }
+    const Variant *b = rhs->peek(f);
+    if (!b || b->isObject()) {
+        heldB = rhs->eval(f);
+        b = &heldB;
+    }
+    if (std::optional<Variant> quick = quickBinary(op, *a, *b))
+        return std::move(*quick);
+    return binaryOp(op, *a, *b, literalSide);
 }
 
 Variant NewExpr::eval(Frame &f) const
@@ -269,7 +382,12 @@ Variant NewExpr::eval(Frame &f) const
 
 Variant MeExpr::eval(Frame &f) const
 {
-    return Variant::fromObject(f.me->shared_from_this());
+    if (Object *me = f.scope().me)
+        return Variant::fromObject(me->shared_from_this());
+    Module &module = *f.module;
+    if (!module.globalObject)
+        module.globalObject = std::make_shared<GlobalObject>(module.weak_from_this());
+    return Variant::fromObject(module.globalObject);
 }
 
 } // namespace vbs

@@ -102,6 +102,23 @@ Variant *NameExpr::variable(Frame &f) const
     }
 }
 
+const Variant *NameExpr::peek(Frame &f) const
+{
+    if (!args.empty() || hasParens)
+        return nullptr;
+    switch (kind) {
+    case NameKind::Local:
+        return f.slots[slot];
+    case NameKind::Global:
+        return symbol->kind == GlobalSymbol::Variable || symbol->kind == GlobalSymbol::Constant ? &symbol->value
+                                                                                                : nullptr;
+    case NameKind::Constant:
+        return &constant;
+    default:
+        return nullptr;
+    }
+}
+
 Variant NameExpr::readValue(Frame &f, const Variant &value) const
 {
     if (args.empty() && !hasParens)

@@ -555,8 +555,14 @@ Variant opCompare(BinaryOp op, const Variant &a, const Variant &b, int literalSi
 
 bool caseMatches(const Variant &subject, const Variant &value, bool valueIsLiteral)
 {
-    const std::optional<int> c
-        = valueIsLiteral ? compareWithLiteral(value, subject, false) : compare(subject, value);
+    // A numeric Case against text that is no number ("abc" and Case 1) is
+    // simply no match: users list numbers and words in one Select.
+    const Variant plain = subject.isObject() ? subject.defaultValue() : subject;
+    double d;
+    const bool convertible = !(valueIsLiteral && value.isNumber() && plain.isString())
+        || parseNumber(plain.stringValue(), d);
+    const std::optional<int> c = valueIsLiteral && convertible ? compareWithLiteral(value, plain, false)
+                                                               : compare(plain, value);
     return c && *c == 0;
 }
 

@@ -461,7 +461,8 @@ StmtPtr Parser::exitStatement()
     } else if (acceptKw(Kw::Function)) {
         if (kind != ProcKind::Function)
             throwCompileError(1039, what.line, what.column);
-    } else if (acceptKw(Kw::Property)) {
+    } else if (atWord("property")) {
+        next();
         if (kind != ProcKind::PropertyGet && kind != ProcKind::PropertyLet && kind != ProcKind::PropertySet)
             throwCompileError(1039, what.line, what.column);
     } else {

@@ -12,6 +12,10 @@ void Parser::topLevelItem(ParsedUnit &u)
     const Token &t = peek();
     if (t.kind != Tok::Keyword || t.keyword != Kw::Option)
         m_seenStatement = true;
+    if (atPropertyDecl()) {
+        u.procedures.push_back(procedure(true, false));
+        return;
+    }
     if (t.kind == Tok::Keyword) {
         switch (t.keyword) {
         case Kw::Option:
@@ -29,7 +33,6 @@ void Parser::topLevelItem(ParsedUnit &u)
             return;
         case Kw::Sub:
         case Kw::Function:
-        case Kw::Property:
             u.procedures.push_back(procedure(true, false));
             return;
         case Kw::Public:
@@ -43,7 +46,7 @@ void Parser::topLevelItem(ParsedUnit &u)
                 next();
                 isDefault = true;
             }
-            if (atKw(Kw::Sub) || atKw(Kw::Function) || atKw(Kw::Property)) {
+            if (atProcedureDecl()) {
                 if (isDefault)
                     error(1048);
                 u.procedures.push_back(procedure(isPublic, false));
@@ -188,7 +191,8 @@ std::unique_ptr<Procedure> Parser::procedure(bool isPublic, bool inClass, bool i
     p->column = start.column;
     p->isPublic = isPublic;
     p->isDefault = isDefault;
-    Kw endWord = start.keyword;
+    // Kw::None: a Property, whose word is not reserved.
+    const Kw endWord = start.kind == Tok::Keyword ? start.keyword : Kw::None;
     next();
     if (endWord == Kw::Sub) {
         p->kind = ProcKind::Sub;
@@ -223,9 +227,13 @@ std::unique_ptr<Procedure> Parser::procedure(bool isPublic, bool inClass, bool i
     block(p->body);
     m_proc = outer;
     expectKw(Kw::End, 1014);
-    if (!acceptKw(endWord))
-        error(endWord == Kw::Sub ? 1016 : endWord == Kw::Function ? 1015
-                                                                  : 1050);
+    if (endWord == Kw::None) {
+        if (!atWord("property"))
+            error(1050);
+        next();
+    } else if (!acceptKw(endWord)) {
+        error(endWord == Kw::Sub ? 1016 : 1015);
+    }
     return p;
 }
 
@@ -258,7 +266,7 @@ void Parser::classDecl(ParsedUnit &u)
                 isDefault = true;
             }
         }
-        if (atKw(Kw::Sub) || atKw(Kw::Function) || atKw(Kw::Property)) {
+        if (atProcedureDecl()) {
             c->procedures.push_back(procedure(isPublic, true, isDefault));
         } else if (isDefault) {
             error(1056);

@@ -86,9 +86,25 @@ private:
     }
     [[noreturn]] void error(int number) const { throwCompileError(number, peek().line, peek().column); }
 
+    // "Property Get|Let|Set" begins a property; "Property" alone is a name.
+    bool atPropertyDecl() const
+    {
+        if (!atWord("property"))
+            return false;
+        const Token &t = peek(1);
+        return (t.kind == Tok::Keyword && t.keyword == Kw::Set)
+            || (t.kind == Tok::Identifier && (sameWord(t.text, "get") || sameWord(t.text, "let")));
+    }
+    bool atProcedureDecl() const { return atKw(Kw::Sub) || atKw(Kw::Function) || atPropertyDecl(); }
+    // A single-line If may close with "End If" on the same line.
+    bool atSingleLineEndIf() const
+    {
+        return m_singleLine && atKw(Kw::End) && peek(1).kind == Tok::Keyword && peek(1).keyword == Kw::If;
+    }
     bool atStatementEnd() const
     {
-        return at(Tok::Newline) || at(Tok::Colon) || at(Tok::End) || (m_singleLine && atKw(Kw::Else));
+        return at(Tok::Newline) || at(Tok::Colon) || at(Tok::End) || (m_singleLine && atKw(Kw::Else))
+            || atSingleLineEndIf();
     }
     void endOfStatement()
     {

@@ -153,18 +153,11 @@ void Resolver::bindNew(NewExpr &n)
         n.globalSymbol = &m_c.module->global->intern(n.className);
 }
 
-void Resolver::requireClass(int line, int column) const
+// -1 outside any With: ".name" there fails when it runs (error 505), so
+// On Error Resume Next can pass over it.
+int Resolver::withSlot() const
 {
-    const bool inClass = m_c.cls || (m_c.frame && m_c.frame->me);
-    if (!inClass)
-        throwCompileError(1037, line, column);
-}
-
-int Resolver::withSlot(int line, int column) const
-{
-    if (m_with.empty())
-        throwCompileError(505, line, column);
-    return m_with.back();
+    return m_with.empty() ? -1 : m_with.back();
 }
 
 int Resolver::pushWith()
@@ -275,7 +268,7 @@ void MemberExpr::resolve(Resolver &r)
     if (object)
         object->resolve(r);
     else
-        withSlot = r.withSlot(line, column);
+        withSlot = r.withSlot();
     r.resolve(args);
 }
 
@@ -294,6 +287,7 @@ void BinaryExpr::resolve(Resolver &r)
 {
     lhs->resolve(r);
     rhs->resolve(r);
+    rhsPure = rhs->isPure();
 }
 
 void NewExpr::resolve(Resolver &r)
@@ -301,9 +295,9 @@ void NewExpr::resolve(Resolver &r)
     r.bindNew(*this);
 }
 
-void MeExpr::resolve(Resolver &r)
+void MeExpr::resolve(Resolver &)
 {
-    r.requireClass(line, column);
+    // Inside a class Me is the instance, elsewhere the global object.
 }
 
 void Block::resolve(Resolver &r)
@@ -321,8 +315,11 @@ void AssignStmt::resolve(Resolver &r)
 {
     target->resolve(r);
     value->resolve(r);
-    // s = s & x on a plain variable appends in place instead of copying s.
     auto *t = dynamic_cast<NameExpr *>(target.get());
+    if (!isSet && t && t->args.empty() && !t->hasParens
+        && (t->kind == NameKind::Local || t->kind == NameKind::Global))
+        plainTarget = t;
+    // s = s & x on a plain variable appends in place instead of copying s.
     auto *concat = dynamic_cast<BinaryExpr *>(value.get());
     if (isSet || !t || t->hasParens || !concat || concat->op != BinaryOp::Concat)
         return;

@@ -23,8 +23,7 @@ public:
 
     void bind(NameExpr &n);
     void bindNew(NewExpr &n);
-    void requireClass(int line, int column) const;
-    int withSlot(int line, int column) const;
+    int withSlot() const;
     int pushWith();
     void popWith() { m_with.pop_back(); }
     int newSlot();

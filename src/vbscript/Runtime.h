@@ -106,6 +106,7 @@ struct Module : std::enable_shared_from_this<Module> {
     // Procedures replaced by a later definition: kept, since they may be running.
     std::vector<std::shared_ptr<vbs::Procedure>> retired;
     std::vector<std::shared_ptr<ClassDef>> retiredClasses;
+    std::shared_ptr<Object> globalObject; // Me outside a class, made when first used
 
     GlobalSymbol *find(const QString &name) const;
     GlobalSymbol &intern(const QString &name);

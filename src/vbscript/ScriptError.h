@@ -52,6 +52,7 @@ enum ErrorNumber {
     ErrNotACollection = 451,
     ErrUndefinedVariable = 500,
     ErrIllegalAssignment = 501,
+    ErrUnqualifiedReference = 505,
     ErrClassNotDefined = 506,
     ErrSyntax = 1002,
 };

@@ -246,4 +246,49 @@ Variant ProcedureRef::invoke(const QString &name, std::vector<Variant> &args, In
     return module->interpreter->call(*m_procedure, nullptr, args);
 }
 
+bool GlobalObject::hasMember(const QString &name) const
+{
+    const std::shared_ptr<Module> module = m_module.lock();
+    const GlobalSymbol *s = module ? module->find(name) : nullptr;
+    return s && s->kind != GlobalSymbol::Unknown && s->kind != GlobalSymbol::Class;
+}
+
+Variant GlobalObject::invoke(const QString &name, std::vector<Variant> &args, InvokeKind kind)
+{
+    const std::shared_ptr<Module> module = m_module.lock();
+    if (!module || module->interpreter->closing)
+        throwError(ErrNoSuchMember);
+    GlobalSymbol *s = module->find(name);
+    if (!s && module->global != module.get())
+        s = module->global->find(name);
+    if (!s)
+        throwError(ErrNoSuchMember);
+    switch (s->kind) {
+    case GlobalSymbol::Variable:
+    case GlobalSymbol::Constant:
+        if (kind == InvokeKind::Let || kind == InvokeKind::Set) {
+            if (s->kind == GlobalSymbol::Constant)
+                throwError(ErrIllegalAssignment);
+            Variant value = std::move(args.back());
+            args.pop_back();
+            const bool isSet = kind == InvokeKind::Set;
+            Variant stored = isSet ? setValue(std::move(value)) : letValue(std::move(value));
+            if (args.empty())
+                s->value = std::move(stored);
+            else
+                storeIndexed(s->value, args, std::move(stored), isSet);
+            return Variant();
+        }
+        if (args.empty())
+            return s->value;
+        return indexValue(s->value, args);
+    case GlobalSymbol::Procedure:
+        if (kind == InvokeKind::Let || kind == InvokeKind::Set)
+            throwError(ErrNoSuchMember);
+        return module->interpreter->call(*s->procedure, nullptr, args);
+    default:
+        throwError(ErrNoSuchMember);
+    }
+}
+
 } // namespace vbs

@@ -70,6 +70,19 @@ private:
     std::weak_ptr<Module> m_module;
 };
 
+// What Me is outside a class: the script's global object, whose members
+// are the module's variables, constants and procedures.
+class GlobalObject final : public Object {
+public:
+    explicit GlobalObject(std::weak_ptr<Module> module) : m_module(std::move(module)) { }
+    QString typeName() const override { return QStringLiteral("Object"); }
+    Variant invoke(const QString &name, std::vector<Variant> &args, InvokeKind kind) override;
+    bool hasMember(const QString &name) const override;
+
+private:
+    std::weak_ptr<Module> m_module;
+};
+
 // The array a fixed-size Dim declares (all Empty), or an undimensioned
 // dynamic array for "Dim a()".
 Variant makeDeclaredArray(const DimDecl &decl);

@@ -6,6 +6,8 @@
 #include "vbscript/ScriptObjects.h"
 #include "vbscript/stdlib/Builtins.h"
 
+#include <climits>
+
 namespace vbs {
 
 Flow Block::exec(Frame &f) const
@@ -52,6 +54,18 @@ Flow AssignStmt::exec(Frame &f) const
         }
     }
     Variant v = value->eval(f);
+    // Numbers and strings go straight into a plain variable; objects
+    // (default values) and arrays (copies) take the general way.
+    if (plainTarget && !v.isObject() && !v.isArray()) {
+        const NameExpr &t = *plainTarget;
+        Variant *storage = t.kind == NameKind::Local   ? f.slots[t.slot]
+            : t.symbol->kind == GlobalSymbol::Variable ? &t.symbol->value
+                                                       : nullptr;
+        if (storage) {
+            *storage = std::move(v);
+            return Flow::Normal;
+        }
+    }
     target->assign(f, std::move(v), isSet);
     return Flow::Normal;
 }
@@ -146,6 +160,8 @@ Flow ForStmt::exec(Frame &f) const
     if (!var)
         throwError(ErrIllegalAssignment);
     *var = start;
+    const bool wholeStep = stepValue.type() == vbInteger || stepValue.type() == vbLong;
+    const std::int64_t stepWhole = wholeStep ? wholeOf(stepValue) : 0;
     const bool wholeEnd = isWhole(end);
     const std::int64_t endWhole = wholeEnd ? wholeOf(end) : 0;
     Interpreter &ip = *f.ip;
@@ -168,6 +184,19 @@ Flow ForStmt::exec(Frame &f) const
             break;
         if (flow != Flow::Normal)
             return flow;
+        if (wholeStep && (var->type() == vbInteger || var->type() == vbLong)) {
+            // Counting by a whole step: Integer while both are and it fits, else Long.
+            const bool integers = var->type() == vbInteger && stepValue.type() == vbInteger;
+            const std::int64_t next = wholeOf(*var) + stepWhole;
+            if (integers && next >= -32768 && next <= 32767) {
+                *var = Variant::fromInteger(std::int16_t(next));
+                continue;
+            }
+            if (next >= INT32_MIN && next <= INT32_MAX) {
+                *var = Variant::fromLong(std::int32_t(next));
+                continue;
+            }
+        }
         *var = opAdd(*var, stepValue);
     }
     return Flow::Normal;

@@ -318,6 +318,11 @@ bool Variant::toBoolean() const
             return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return false;
+        // The forms Boolean values take when written to a file (Write #).
+        if (t.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
+            return false;
         double d;
         if (!parseNumber(s, d))
             throwError(ErrTypeMismatch);
@@ -382,7 +387,12 @@ double Variant::toDate() const
         double d;
         if (parseDate(stringValue(), d))
             return d;
-        throwError(ErrTypeMismatch);
+        // A number in a string is converted as the number: CDate("1") is 31 Dec 1899.
+        if (!parseNumber(stringValue(), d))
+            throwError(ErrTypeMismatch);
+        if (!(d >= -657434.0 && d < 2958466.0))
+            throwError(ErrOverflow);
+        return d;
     }
     case vbObject:
         return defaultValue().toDate();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -39,7 +40,7 @@ enum VarType : std::uint16_t {
 // that is shared (VbArray::ensureUnique), so copying a Variant stays cheap.
 class Variant {
 public:
-    Variant() noexcept { m_data.l = 0; }
+    Variant() noexcept { m_data.cy = 0; }
     Variant(const QString &s) : m_type(vbString) { new (m_data.raw) QString(s); }
     Variant(QString &&s) noexcept : m_type(vbString) { new (m_data.raw) QString(std::move(s)); }
     Variant(const char16_t *s) : Variant(QString::fromUtf16(s)) { }
@@ -53,7 +54,7 @@ public:
         if (this != &other) {
             if (isTrivialType(m_type) && isTrivialType(other.m_type)) {
                 m_type = other.m_type;
-                m_data = other.m_data;
+                m_data.cy = other.m_data.cy; // every trivial value lives in the first 8 bytes
             } else {
                 Variant old(std::move(*this));
                 copyFrom(other);
@@ -80,39 +81,43 @@ public:
         v.m_type = vbNull;
         return v;
     }
+    // Small values are written as the whole 8-byte word (the value in its
+    // low bytes): a copy then reads what one store wrote, which the CPU
+    // forwards without the stall a narrower store followed by a wider load
+    // costs in every arithmetic result.
     static Variant fromBool(bool b)
     {
         Variant v;
         v.m_type = vbBoolean;
-        v.m_data.b = b;
+        v.m_data.cy = b ? 1 : 0;
         return v;
     }
     static Variant fromByte(std::uint8_t b)
     {
         Variant v;
         v.m_type = vbByte;
-        v.m_data.by = b;
+        v.m_data.cy = b;
         return v;
     }
     static Variant fromInteger(std::int16_t i)
     {
         Variant v;
         v.m_type = vbInteger;
-        v.m_data.i = i;
+        v.m_data.cy = std::uint16_t(i);
         return v;
     }
     static Variant fromLong(std::int32_t l)
     {
         Variant v;
         v.m_type = vbLong;
-        v.m_data.l = l;
+        v.m_data.cy = std::uint32_t(l);
         return v;
     }
     static Variant fromSingle(float f)
     {
         Variant v;
         v.m_type = vbSingle;
-        v.m_data.f = f;
+        v.m_data.cy = std::bit_cast<std::uint32_t>(f);
         return v;
     }
     static Variant fromDouble(double d)
@@ -142,7 +147,7 @@ public:
     {
         Variant v;
         v.m_type = vbError;
-        v.m_data.l = code;
+        v.m_data.cy = std::uint32_t(code);
         return v;
     }
     static Variant fromString(QString s) { return Variant(std::move(s)); }
@@ -232,7 +237,7 @@ private:
     {
         if (isTrivialType(other.m_type)) {
             m_type = other.m_type;
-            m_data = other.m_data;
+            m_data.cy = other.m_data.cy;
         } else {
             copyPayload(other);
         }
@@ -241,7 +246,7 @@ private:
     {
         if (isTrivialType(other.m_type)) {
             m_type = other.m_type;
-            m_data = other.m_data;
+            m_data.cy = other.m_data.cy;
         } else {
             movePayload(other);
         }

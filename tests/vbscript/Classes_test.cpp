@@ -61,8 +61,43 @@ TEST(VbsClasses, MeDefaultsAndChaining)
         { "Class Box\n Public Default Function F: End Function\n Public Default Function G: End "
           "Function\nEnd Class",
             "error 1052: Cannot have multiple default property/method in a Class (line 3)" },
-        { "WScript.Echo Me", "error 1037: Invalid use of 'Me' keyword (line 1)" },
         { "Set x = New Missing", "error 506: Class not defined (line 1)" },
+    });
+}
+
+TEST(VbsClasses, MeOutsideAClassIsTheGlobalObject)
+{
+    expectScripts({
+        { "x = 5\nFunction Twice(n): Twice = n * 2: End Function\nSub Show: WScript.Echo Me.x, Me.Twice(4): "
+          "End Sub\n"
+          "Me.x = 6: Show: Call Me.Show()",
+            "6 8\n6 8" },
+        { "Sub Hello(who): WScript.Echo \"hi \" & who: End Sub\nMe.Hello \"you\"\n"
+          "WScript.Echo IsObject(Me), Me Is Me",
+            "hi you\nTrue True" },
+        { "Dim a(2): Me.a(1) = \"b\": WScript.Echo a(1), Me.a(1)", "b b" },
+        { "Const k = 1: Me.k = 2", "error 501: Illegal assignment (line 1)" },
+        { "x = Me.Missing", "error 438: Object doesn't support this property or method (line 1)" },
+        { "Class Box: Function Who: Set Who = Me: End Function: End Class\n"
+          "Set b = New Box: WScript.Echo TypeName(b.Who)",
+            "Box" },
+    });
+}
+
+TEST(VbsClasses, PropertyIsAnOrdinaryName)
+{
+    expectScripts({
+        { "Property = 3: WScript.Echo Property", "3" },
+        { "Dim Property: Property = \"v\": WScript.Echo Property", "v" },
+        { "Sub Property(x): WScript.Echo \"called \" & x: End Sub\nProperty 1: Call Property(2)",
+            "called 1\ncalled 2" },
+        { "Function F(Property): F = Property * 2: End Function\nWScript.Echo F(4)", "8" },
+        { "Class Property\n Public Property\n Property Get Value: Value = Property: End Property\n"
+          " Property Let Value(v): Property = v: Exit Property: End Property\nEnd Class\n"
+          "Set p = New Property: p.Value = 7: WScript.Echo p.Value, p.Property, TypeName(p)",
+            "7 7 Property" },
+        { "Property Get X: End Property", "error 1048: Must be defined inside a Class (line 1)" },
+        { "Class C\n Property Get X\n End Sub\nEnd Class", "error 1050: Expected 'Property' (line 3)" },
     });
 }
 

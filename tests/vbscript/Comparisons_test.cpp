@@ -37,6 +37,15 @@ TEST(VbsComparisons, LiteralGivesItsTypeToTheOtherSide)
     });
 }
 
+TEST(VbsComparisons, OperatorsWrittenTheOtherWayRound)
+{
+    expectScripts({
+        { "WScript.Echo 2 => 1, 1 => 1, 1 => 2, 1 =< 2, 2 =< 2, 3 =< 2, 1 >< 2, 1 >< 1",
+            "True True False True True False True False" },
+        { "a = 5: If a=>5 And a=<5 And Not a><5 Then WScript.Echo \"five\"", "five" },
+    });
+}
+
 TEST(VbsComparisons, NullAndObjects)
 {
     expectScripts({

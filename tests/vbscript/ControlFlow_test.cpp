@@ -19,6 +19,17 @@ TEST(VbsControlFlow, IfForms)
     });
 }
 
+TEST(VbsControlFlow, SingleLineIfClosedOnItsLine)
+{
+    expectScripts({
+        { "If 1 = 1 Then WScript.Echo \"a\" Else WScript.Echo \"b\" End If\nWScript.Echo \"next\"",
+            "a\nnext" },
+        { "If 1 = 2 Then WScript.Echo \"a\" Else WScript.Echo \"b\" End If", "b" },
+        { "If True Then x = 1: y = 2 End If: WScript.Echo x + y", "3" },
+        { "For i = 1 To 3: If i = 2 Then WScript.Echo i End If: Next", "2" },
+    });
+}
+
 TEST(VbsControlFlow, SelectCase)
 {
     expectScripts({
@@ -27,10 +38,21 @@ TEST(VbsControlFlow, SelectCase)
           "\"other\"\n"
           "End Select\nNext",
             "low\nmid\nother\nletter" },
-        { "Select Case \"b\"\nCase 1: WScript.Echo 1\nEnd Select", "error 13: Type mismatch (line 1)" },
         { "Select Case Null\nCase Null: WScript.Echo \"null\"\nCase Else: WScript.Echo \"else\"\nEnd Select",
             "else" },
         { "Select Case 1\nCase 2: WScript.Echo 2\nEnd Select\nWScript.Echo \"none\"", "none" },
+    });
+}
+
+TEST(VbsControlFlow, SelectCaseOnTextWithNumericCases)
+{
+    // As "=": a numeric text matches the number; other text matches no number.
+    expectScripts({
+        { "For Each v In Array(\"b\", \"2\", \"\", 1)\nSelect Case v\nCase 1: WScript.Echo \"one\"\n"
+          "Case 2: WScript.Echo \"two\"\nCase \"b\": WScript.Echo \"bee\"\nCase Else: WScript.Echo \"else\"\n"
+          "End Select\nNext",
+            "bee\ntwo\nelse\none" },
+        { "Select Case \"x\": Case 1, -2.5: WScript.Echo 1: Case Else: WScript.Echo \"no\": End Select", "no" },
     });
 }
 
@@ -44,6 +66,9 @@ TEST(VbsControlFlow, ForLoops)
         { "n = 3: For i = 1 To n: n = 10: c = c + 1: Next: WScript.Echo c", "3" },
         { "For i = 1 To 10: If i = 4 Then Exit For\nNext: WScript.Echo i", "4" },
         { "For i = 32766 To 32768: WScript.Echo TypeName(i): Next", "Integer\nInteger\nLong" },
+        { "For i = 2147483646 To 2147483647: n = n + 1: Next: WScript.Echo n, TypeName(i), i",
+            "2 Double 2147483648" },
+        { "For i = 1 To 10 Step 4: WScript.Echo i & TypeName(i): Next", "1Integer\n5Integer\n9Integer" },
         { "For i = 1 To 3\n For j = 1 To 3\n  If j = 2 Then Exit For\n  c = c + 1\n Next\nNext\nWScript.Echo "
           "c, i, j",
             "3 4 2" },
@@ -94,6 +119,11 @@ TEST(VbsControlFlow, With)
           "With a\n With .Inner\n  .Inner = 5\n End With\n WScript.Echo .Inner.Inner\nEnd With",
             "5" },
         { "WScript.Echo .x", "error 505: Invalid or unqualified reference (line 1)" },
+        // A run-time error, so the lines before it run and On Error passes over it.
+        { "WScript.Echo 1\n.x = 2", "1\nerror 505: Invalid or unqualified reference (line 2)" },
+        { "On Error Resume Next\n.x = 1\nWScript.Echo Err.Number\nSub S: .y: End Sub\nErr.Clear: S: "
+          "WScript.Echo Err.Number",
+            "505\n505" },
         { "With 5\n .x = 1\nEnd With", "error 424: Object required (line 2)" },
     });
 }

@@ -54,6 +54,44 @@ TEST(VbsConversions, RoundingAndRanges)
     });
 }
 
+TEST(VbsConversions, ConversionFunctionsOnEveryKindOfValue)
+{
+    expectScripts({
+        { "WScript.Echo CBool(\"#TRUE#\"), CBool(\"#false#\"), CBool(\" True \"), CBool(#1/1/2000#), "
+          "CBool(0.0)",
+            "True False True True False" },
+        { "WScript.Echo CDate(\"1\"), CDate(\"2\"), TypeName(CDate(\"1\")), CDate(Empty), CDate(True)",
+            "12/31/1899 1/1/1900 Date 12:00:00 AM 12/29/1899" },
+        { "WScript.Echo CByte(\"12\"), CInt(True), CLng(#1/1/2000#), CSng(\"1.5\"), CDbl(Empty), CCur(\"2.5\")",
+            "12 -1 36526 1.5 0 2.5" },
+        { "WScript.Echo TypeName(CByte(1)), TypeName(CInt(1)), TypeName(CLng(1)), TypeName(CSng(1)), "
+          "TypeName(CDbl(1)), TypeName(CCur(1)), TypeName(CStr(1)), TypeName(CBool(1))",
+            "Byte Integer Long Single Double Currency String Boolean" },
+        { "WScript.Echo CStr(#1/2/2003#), CStr(1.5), CStr(CCur(3)), CStr(-1 = -1)", "1/2/2003 1.5 3 True" },
+    });
+    // Every conversion refuses Null (94), text that is no number (13) and values out of range (6).
+    for (const char *fn : { "CBool", "CByte", "CCur", "CDate", "CDbl", "CInt", "CLng", "CSng", "CStr" }) {
+        const QString name = QString::fromLatin1(fn);
+        EXPECT_EQ(runScriptForTest(QStringLiteral("x = %1(Null)").arg(name)),
+            QStringLiteral("error 94: Invalid use of Null (line 1)"))
+            << fn;
+        if (name != QLatin1String("CStr")) {
+            EXPECT_EQ(runScriptForTest(QStringLiteral("x = %1(\"abc\")").arg(name)),
+                QStringLiteral("error 13: Type mismatch (line 1)"))
+                << fn;
+        }
+    }
+    expectScripts({
+        { "x = CByte(256)", "error 6: Overflow (line 1)" },
+        { "x = CInt(\"32768\")", "error 6: Overflow (line 1)" },
+        { "x = CLng(1E10)", "error 6: Overflow (line 1)" },
+        { "x = CSng(1E300)", "error 6: Overflow (line 1)" },
+        { "x = CCur(1E20)", "error 6: Overflow (line 1)" },
+        { "x = CDate(1E10)", "error 6: Overflow (line 1)" },
+        { "x = CDate(\"1E10\")", "error 6: Overflow (line 1)" },
+    });
+}
+
 TEST(VbsConversions, VariantRulesInCode)
 {
     using vbs::Variant;

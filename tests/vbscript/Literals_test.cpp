@@ -11,6 +11,10 @@ TEST(VbsLiterals, NumbersHaveVBScriptsTypes)
         { "WScript.Echo &HFF, &HFFFF, &HFFFF&, &O17, &H7FFFFFFF", "255 -1 65535 15 2147483647" },
         { "WScript.Echo 1.5, .5, 1E3, 1.5e-3, 2.5E+20", "1.5 0.5 1000 0.0015 2.5E+20" },
         { "WScript.Echo TypeName(1.0), TypeName(-32768), -32768", "Double Integer -32768" },
+        // Too small to represent is 0; only too large is an invalid number.
+        { "WScript.Echo 1e-94938484, TypeName(1e-400), 0.0000000001e-320, -1E-999999999999999999999",
+            "0 Double 0 0" },
+        { "x = 1e400", "error 1031: Invalid number (line 1)" },
     });
 }
 

@@ -32,6 +32,13 @@ TEST(VbsOperators, ArithmeticTypesAndPromotion)
         { "WScript.Echo TypeName(CCur(1) + 1), CCur(1.5) * 2, TypeName(#1/1/2000# + 1), #1/1/2000# + 1",
             "Currency 3 Date 1/2/2000" },
         { "WScript.Echo TypeName(#1/2/2000# - #1/1/2000#), #1/2/2000# - #1/1/2000#", "Double 1" },
+        // The same rules with variables on both sides.
+        { "a = 32767: b = 1: c = 2147483647: d = 0.5\n"
+          "WScript.Echo TypeName(a + b), TypeName(c + b), TypeName(a * a), a / b, TypeName(b + d), c - -b, "
+          "a Mod 10, TypeName(a \\ b), b < d, d = 0.5",
+            "Long Double Long 32767 Double 2147483648 7 Integer False True" },
+        { "a = 1E308: b = 10: x = a * b", "error 6: Overflow (line 1)" },
+        { "a = 5: b = 0: x = a Mod b", "error 11: Division by zero (line 1)" },
     });
 }
 

@@ -43,6 +43,14 @@ TEST(VbsProcedures, ByRefAndByVal)
           "c.V: WScript.Echo c.V",
             "1" },
         { "Sub Grow(arr): ReDim arr(3): End Sub\nDim a(): Grow a: WScript.Echo UBound(a)", "3" },
+        // A copy of a fixed-size array is dynamic: it may be resized, the original stays.
+        { "Dim a(2): a(0) = \"x\": b = a: ReDim Preserve b(4): b(4) = 1\nWScript.Echo UBound(a), UBound(b), b(0)",
+            "2 4 x" },
+        { "Sub Grow(ByVal arr): ReDim Preserve arr(5): WScript.Echo UBound(arr): End Sub\nDim a(1): Grow a: "
+          "WScript.Echo UBound(a)",
+            "5\n1" },
+        { "Function Copy: Dim f(1): Copy = f: End Function\nc = Copy: ReDim c(3): WScript.Echo UBound(c)", "3" },
+        { "Dim a(1): ReDim a(3)", "error 10: This array is fixed or temporarily locked (line 1)" },
         { "Sub P(x): ReDim a(5): End Sub\nReDim a(1): P a(0)",
             "error 10: This array is fixed or temporarily locked (line 1)" },
     });

@@ -223,6 +223,7 @@ TEST(Constants, ValuesAndTypes)
         { "vbTab", "String \t" },
         { "vbNullString", "String " },
         { "vbTextCompare", "Long 1" },
+        { "vbDatabaseCompare", "Long 2" },
         { "vbYesNo", "Long 4" },
         { "vbExclamation", "Long 48" },
         { "vbNo", "Long 7" },

@@ -74,6 +74,7 @@ const NameTable<Variant> &constantTable()
             // Compare modes
             { "vbBinaryCompare", 0 },
             { "vbTextCompare", 1 },
+            { "vbDatabaseCompare", 2 },
             // MsgBox buttons, icons, defaults and modality
             { "vbOKOnly", 0 },
             { "vbOKCancel", 1 },

@@ -23,7 +23,7 @@ void checkArgs(const std::vector<Variant> &args, std::size_t count)
 
 bool Dictionary::Key::operator==(const Key &other) const
 {
-    if (kind != other.kind)
+    if (hash != other.hash || kind != other.kind)
         return false;
     switch (kind) {
     case Key::Kind::String:
@@ -38,8 +38,11 @@ bool Dictionary::Key::operator==(const Key &other) const
     }
 }
 
-std::size_t Dictionary::KeyHash::operator()(const Key &key) const noexcept
+namespace {
+
+std::size_t hashOf(const Dictionary::Key &key)
 {
+    using Key = Dictionary::Key;
     switch (key.kind) {
     case Key::Kind::String:
         return qHash(key.text);
@@ -52,6 +55,8 @@ std::size_t Dictionary::KeyHash::operator()(const Key &key) const noexcept
         return std::hash<double>()(key.number == 0 ? 0.0 : key.number) ^ std::size_t(key.kind);
     }
 }
+
+} // namespace
 
 Dictionary::Key Dictionary::keyOf(const Variant &key) const
 {
@@ -91,18 +96,19 @@ Dictionary::Key Dictionary::keyOf(const Variant &key) const
         // Arrays cannot be keys.
         throwError(ErrTypeMismatch);
     }
+    k.hash = hashOf(k);
     return k;
 }
 
 std::ptrdiff_t Dictionary::find(const Variant &key) const
 {
-    const auto it = m_index.find(keyOf(key));
-    return it == m_index.end() ? -1 : std::ptrdiff_t(it->second);
+    const auto it = m_index.constFind(keyOf(key));
+    return it == m_index.cend() ? -1 : std::ptrdiff_t(*it);
 }
 
 std::size_t Dictionary::insert(const Variant &key, Variant item)
 {
-    m_index.emplace(keyOf(key), m_entries.size());
+    m_index.insert(keyOf(key), m_entries.size());
     m_entries.push_back({ key, std::move(item), true });
     ++m_count;
     return m_entries.size() - 1;
@@ -110,7 +116,7 @@ std::size_t Dictionary::insert(const Variant &key, Variant item)
 
 void Dictionary::remove(std::size_t index)
 {
-    m_index.erase(keyOf(m_entries[index].key));
+    m_index.remove(keyOf(m_entries[index].key));
     m_entries[index] = Entry { Variant(), Variant(), false };
     --m_count;
     // Removed entries leave holes that keep the order; close them once
@@ -127,7 +133,7 @@ void Dictionary::compact()
     for (Entry &e : m_entries) {
         if (!e.alive)
             continue;
-        m_index.emplace(keyOf(e.key), live.size());
+        m_index.insert(keyOf(e.key), live.size());
         live.push_back(std::move(e));
     }
     m_entries = std::move(live);
@@ -211,8 +217,8 @@ Variant Dictionary::invoke(const QString &name, std::vector<Variant> &args, Invo
             throwError(ErrElementNotFound);
         if (find(args[1]) >= 0)
             throwError(ErrKeyExists);
-        m_index.erase(keyOf(args[0]));
-        m_index.emplace(keyOf(args[1]), std::size_t(i));
+        m_index.remove(keyOf(args[0]));
+        m_index.insert(keyOf(args[1]), std::size_t(i));
         m_entries[std::size_t(i)].key = args[1];
         return Variant();
     }

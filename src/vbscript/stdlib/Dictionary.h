@@ -7,9 +7,9 @@
 
 #include "vbscript/Object.h"
 
+#include <QHash>
 #include <QString>
 
-#include <unordered_map>
 #include <vector>
 
 namespace vbs {
@@ -32,10 +32,10 @@ public:
         double number = 0;
         QString text;
         const void *pointer = nullptr;
+        // Computed once by keyOf: the table asks for it again on every probe.
+        std::size_t hash = 0;
         bool operator==(const Key &other) const;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key &key) const noexcept;
+        friend std::size_t qHash(const Key &key, std::size_t seed = 0) noexcept { return key.hash ^ seed; }
     };
 
 private:
@@ -56,7 +56,9 @@ private:
     Variant keysOrItems(bool keys) const;
 
     std::vector<Entry> m_entries;
-    std::unordered_map<Key, std::size_t, KeyHash> m_index;
+    // QHash probes a compact table where a node map chases a pointer per
+    // key: lookups dominate scripts that use a dictionary.
+    QHash<Key, std::size_t> m_index;
     std::size_t m_count = 0;
     bool m_textCompare = false;
 };
