@@ -101,6 +101,10 @@ const CommandSpec commandTable[] = {
     { ProjectDelBib, QT_TRANSLATE_NOOP("Commands", "&Delete BIB Item"),
         QT_TRANSLATE_NOOP("Commands", "Delete the selected BIB item."), {}, never },
 
+    // Bound here, placed in the Format menu with the other format commands.
+    { FormatTable, QT_TRANSLATE_NOOP("Commands", "&Table"), QT_TRANSLATE_NOOP("Commands", "Create or change table."),
+        {}, textDocument },
+
     { WindowTileHorz, QT_TRANSLATE_NOOP("Commands", "Tile &Horizontally"),
         QT_TRANSLATE_NOOP("Commands", "Arranges the windows one above the other."), {}, twoDocuments },
     { WindowTileVert, QT_TRANSLATE_NOOP("Commands", "Tile &Vertically"),

@@ -27,6 +27,7 @@ class QSplitter;
 class QTabBar;
 class QTimer;
 class ErrorListController;
+class TableWizardController;
 class TfrmURLError;
 class ToolRunController;
 class TSplash;
@@ -86,6 +87,7 @@ public:
     OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
     FindController *findController() const { return find_; }
+    TableWizardController *tableWizard() const { return tableWizard_; }
     // Status panel 0 shows how far the search has come through the text.
     void updateStatus();
     // The boxes of the start, shown one after the other from the first
@@ -216,6 +218,7 @@ private:
     CommandRegistry *commands_ = nullptr;
     FindController *find_ = nullptr;
     CleanupController *cleanup_ = nullptr;
+    TableWizardController *tableWizard_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     QMenu *PopupMenu2 = nullptr;
