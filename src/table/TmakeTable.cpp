@@ -280,10 +280,12 @@ QList<QPoint> TmakeTable::selectedCells() const
 
 void TmakeTable::changeCells(const std::function<void(TTableModel &, const QList<QPoint> &)> &change)
 {
-    grid_->commitCurrentEditor();
+    // The open editor shows the cell's alignment too: it is opened anew.
+    grid_->closeCurrentEditor();
     TTableModel table = model_->table();
     change(table, selectedCells());
     model_->changeTable(table);
+    editCurrent();
     showCurrent();
 }
 
