@@ -9,6 +9,7 @@
 #include "app/TMainForm.h"
 #include "app/TSplash.h"
 #include "app/TTipDialog.h"
+#include "app/TableWizardController.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
 #include "bib/window/BibWindows.h"
@@ -179,6 +180,12 @@ void TMainForm::createMenus()
     commands_->bind(ViewEditorOptions, this, &TMainForm::mnuViewEditorOptionsExecute);
 
     bindProjectCommands();
+
+    tableWizard_ = new TableWizardController(documents_, this, statusPanel(0), [this](const QString &text) {
+        ShowStatusText(text);
+        statusPanel(2)->repaint();
+    });
+    commands_->bind(FormatTable, tableWizard_, &TableWizardController::mnuFormatTableExecute);
 
     commands_->bind(WindowTileHorz, this, [this] { tileDocuments(Qt::Horizontal); });
     commands_->bind(WindowTileVert, this, [this] { tileDocuments(Qt::Vertical); });

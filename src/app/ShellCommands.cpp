@@ -148,6 +148,10 @@ const CommandSpec commandTable[] = {
     { ProjectDelBib, QT_TRANSLATE_NOOP("Commands", "&Delete BIB Item"),
         QT_TRANSLATE_NOOP("Commands", "Delete the selected BIB item."), {}, bibEntrySelected },
 
+    // Bound here, placed in the Format menu with the other format commands.
+    { FormatTable, QT_TRANSLATE_NOOP("Commands", "&Table"), QT_TRANSLATE_NOOP("Commands", "Create or change table."),
+        {}, textDocument },
+
     { WindowTileHorz, QT_TRANSLATE_NOOP("Commands", "Tile &Horizontally"),
         QT_TRANSLATE_NOOP("Commands", "Arranges the windows one above the other."), {}, twoDocuments },
     { WindowTileVert, QT_TRANSLATE_NOOP("Commands", "Tile &Vertically"),
@@ -176,7 +180,7 @@ const char *const editItems[] = { EditUndo, EditRedo, MenuSeparator, EditCut, Ed
 // "Au&to Spell" and "Cu&t" share a letter: the spelling commands have a
 // submenu of their own.
 const char *const spellingItems[] = { EditSpellcheck, EditAutoSpell, EditThesaurus };
-const char *const formatItems[] = { MenuFormatText, MenuFormatMath };
+const char *const formatItems[] = { MenuFormatText, MenuFormatMath, MenuSeparator, FormatTable };
 const char *const formatTextItems[]
     = { FormatBold, FormatItalic, FormatUnderline, FormatRoman, FormatSans, FormatSC, FormatSlanted, FormatType };
 const char *const formatMathItems[]

@@ -29,6 +29,7 @@ class QTabBar;
 class QTimer;
 class ErrorListController;
 class SpellController;
+class TableWizardController;
 class TfrmURLError;
 class TypingAids;
 class TypingListSource;
@@ -92,6 +93,7 @@ public:
     CommandRegistry *commands() const { return commands_; }
     FindController *findController() const { return find_; }
     SpellController *spellController() const { return spell_; }
+    TableWizardController *tableWizard() const { return tableWizard_; }
     // Status panel 0 shows how far the search has come through the text.
     void updateStatus();
     // The boxes of the start, shown one after the other from the first
@@ -248,6 +250,7 @@ private:
     FindController *find_ = nullptr;
     CleanupController *cleanup_ = nullptr;
     SpellController *spell_ = nullptr;
+    TableWizardController *tableWizard_ = nullptr;
     std::unique_ptr<WorkplaceIcons> icons_;
     QMenu *AdvPopupWorkplace = nullptr;
     QMenu *PopupMenu2 = nullptr;

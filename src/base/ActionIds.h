@@ -72,6 +72,8 @@ inline constexpr char ProjectNewBib[] = "mnuProjectNewBib";
 inline constexpr char ProjectDelBib[] = "mnuProjectDelBib";
 inline constexpr char AutoHideStructure[] = "mnuAutoHideStructure";
 
+inline constexpr char FormatTable[] = "mnuFormatTable";
+
 inline constexpr char WindowTileHorz[] = "mnuWindowTileHorz";
 inline constexpr char WindowTileVert[] = "mnuWindowTileVert";
 inline constexpr char WindowCascade[] = "mnuWindowCascade";
