@@ -211,7 +211,7 @@ const MenuSpec menuTable[] = {
     // other letters.
     { MenuViewOptions, QT_TRANSLATE_NOOP("Commands", "O&ptions"), viewOptionsItems },
     { MenuEditSpelling, QT_TRANSLATE_NOOP("Commands", "&Spelling"), spellingItems },
-    { MenuFormatText, QT_TRANSLATE_NOOP("Commands", "&Text mode"), formatTextItems },
+    { MenuFormatText, QT_TRANSLATE_NOOP("Commands", "Te&xt mode"), formatTextItems },
     { MenuFormatMath, QT_TRANSLATE_NOOP("Commands", "&Math mode"), formatMathItems },
 };
 
