@@ -326,15 +326,92 @@ void TMySpellParser::trim(SpellWord &word) const
         word.text.chop(1);
 }
 
+void TMySpellParser::skipNameArgument(const SpellWord &command)
+{
+    static const QStringList nameCommands = { QStringLiteral("cite"), QStringLiteral("citep"),
+        QStringLiteral("citet"), QStringLiteral("citeauthor"), QStringLiteral("citeyear"), QStringLiteral("nocite"),
+        QStringLiteral("parencite"), QStringLiteral("textcite"), QStringLiteral("autocite"), QStringLiteral("ref"),
+        QStringLiteral("eqref"), QStringLiteral("pageref"), QStringLiteral("autoref"), QStringLiteral("cref"),
+        QStringLiteral("Cref"), QStringLiteral("label"), QStringLiteral("begin"), QStringLiteral("end"),
+        QStringLiteral("usepackage"), QStringLiteral("RequirePackage"), QStringLiteral("documentclass"),
+        QStringLiteral("input"), QStringLiteral("include"), QStringLiteral("includeonly"),
+        QStringLiteral("includegraphics"), QStringLiteral("bibliography"), QStringLiteral("bibliographystyle"),
+        QStringLiteral("addbibresource"), QStringLiteral("url"), QStringLiteral("href"),
+        QStringLiteral("pagestyle"), QStringLiteral("thispagestyle"), QStringLiteral("newcommand"),
+        QStringLiteral("renewcommand"), QStringLiteral("newenvironment"), QStringLiteral("renewenvironment"),
+        QStringLiteral("vspace"), QStringLiteral("hspace") };
+    if (!nameCommands.contains(QStringView(command.text).mid(1)))
+        return;
+    const QString &line = lineText();
+    qsizetype i = command.start - lineStart() + command.length();
+    const auto skipBlanks = [&] {
+        while (i < line.size() && line[i].isSpace())
+            ++i;
+    };
+    // The argument ends at its closing character at depth 0; one that does
+    // not close on this line is left to the walk.
+    const auto skipGroup = [&](QChar open, QChar close) {
+        if (i >= line.size() || line[i] != open)
+            return false;
+        int depth = 0;
+        for (qsizetype j = i; j < line.size(); ++j) {
+            if (line[j] == QLatin1Char('\\')) {
+                ++j;
+                continue;
+            }
+            if (line[j] == open)
+                ++depth;
+            else if (line[j] == close && --depth == 0) {
+                i = j + 1;
+                return true;
+            }
+        }
+        return false;
+    };
+    skipBlanks();
+    if (i < line.size() && line[i] == QLatin1Char('*'))
+        ++i;
+    skipBlanks();
+    while (skipGroup(QLatin1Char('['), QLatin1Char(']')))
+        skipBlanks();
+    if (skipGroup(QLatin1Char('{'), QLatin1Char('}')))
+        resumeAt(lineStart() + int(i));
+}
+
+qsizetype TMySpellParser::commentColumn()
+{
+    if (commentLineStart_ == lineStart())
+        return commentColumn_;
+    const QString &line = lineText();
+    commentLineStart_ = lineStart();
+    commentColumn_ = line.size();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\'))
+            ++i;
+        else if (line[i] == QLatin1Char('%')) {
+            commentColumn_ = i;
+            break;
+        }
+    }
+    return commentColumn_;
+}
+
 SpellWord TMySpellParser::getWord()
 {
     for (;;) {
         SpellWord word = nextToken();
-        while (!word.isEmpty() && word.text.front() == QLatin1Char('\\'))
+        while (!word.isEmpty() && word.text.front() == QLatin1Char('\\')) {
+            skipNameArgument(word);
             word = nextToken();
+        }
         if (word.isEmpty()) {
             word_ = {};
             return {};
+        }
+        // A comment later in a line is no prose either.
+        if (word.start - lineStart() > commentColumn()) {
+            resumeAt(lineStart() + int(lineText().size()));
+            continue;
         }
         // A command right after a word ("word\footnote") is no part of it;
         // the walk takes it up next and passes over it. A letter written as
@@ -353,6 +430,9 @@ SpellWord TMySpellParser::getWord()
         if (word.length() == 1 && isPunctuation(word.text.front()))
             continue;
         trim(word);
+        // "1pt", "to1.79ex", "x2": sizes and names, not spelling.
+        if (std::any_of(word.text.cbegin(), word.text.cend(), [](QChar c) { return c.isDigit(); }))
+            word.skip = true;
         word_ = word;
         return word;
     }

@@ -106,6 +106,8 @@ protected:
     SpellWord nextToken();
     // Resumes the walk at a position of the current line.
     void resumeAt(int position);
+    const QString &lineText() const { return lineText_; }
+    int lineStart() const { return lineStart_; }
     SpellWord word_;
 
 private:
@@ -135,4 +137,14 @@ public:
 
 private:
     void trim(SpellWord &word) const;
+    // After a command whose argument is a name rather than prose (\cite,
+    // \ref, \label, \begin, \usepackage ...): the walk goes on behind its
+    // optional and braced argument on the same line.
+    void skipNameArgument(const SpellWord &command);
+    // Where the current line's "%" comment starts (a "%" behind an even
+    // number of backslashes); the line's length when it has none.
+    qsizetype commentColumn();
+
+    int commentLineStart_ = -1;
+    qsizetype commentColumn_ = 0;
 };
