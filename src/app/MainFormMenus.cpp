@@ -148,10 +148,13 @@ void TMainForm::createMenus()
     commands_->bind(FileClose, documents_, &DocumentManager::mnuFileCloseExecute);
     commands_->bind(FileCloseAll, documents_, &DocumentManager::btnCloseAllClick);
     commands_->bind(FileExit, this, &TMainForm::mnuFileExitExecute);
-    cleanup_ = new CleanupController(options_, this, [this](const QString &text) {
-        statusPanel(2)->setText(text);
-        statusPanel(2)->repaint();
-    });
+    cleanup_ = new CleanupController(
+        options_, this,
+        [this](const QString &text) {
+            statusPanel(2)->setText(text);
+            statusPanel(2)->repaint();
+        },
+        [this](const QString &path) { return documents_->FindDocument(path) != nullptr; });
     commands_->bind(FileCleanup, cleanup_, &CleanupController::Cleanup1Click);
 
     for (const char *id : { EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll })

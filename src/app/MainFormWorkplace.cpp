@@ -141,7 +141,10 @@ void TMainForm::bindProjectCommands()
     commands_->bind(ProjectClose, this, [this, project] { workplace_->CloseProject(project()); });
     commands_->bind(ProjectAdd, this, [this, project] { workplace_->AddFile(project()); });
     commands_->bind(ProjectCleanup, this,
-        [this, project] { cleanup_->Cleanupproject1Click(Workplace::ProjectFolder(project())); });
+        [this, project] {
+            cleanup_->Cleanupproject1Click(
+                Workplace::MainFileFolder(project()), Workplace::ProjectFileFolder(project()));
+        });
     commands_->bind(ProjectRemove, this, [this, file] { workplace_->RemoveFile(file()); });
     commands_->bind(ProjectMain, this, [this, file] { workplace_->SetMainFile(file()); });
     const auto selected = [this] { return workplacePane_->TreeView1()->selectedNode(); };

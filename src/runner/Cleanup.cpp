@@ -62,6 +62,12 @@ void AuxFileCleaner::cleanFiles(const QString &folder, bool descend)
 {
     if (folder.isEmpty())
         return;
+    // A folder line that names the root would empty every folder of the
+    // system the user may write to.
+    if (QDir(folder).isRoot() || QDir::cleanPath(folder) == QLatin1String("/")) {
+        count_.refused.append(folder);
+        return;
+    }
     if (progress_)
         progress_(CleanupText::JoinPath(folder, QString()));
     const QDir dir(folder);
@@ -75,11 +81,18 @@ void AuxFileCleaner::cleanFiles(const QString &folder, bool descend)
         }
         if (entry.isDir() || !matches(entry.fileName()))
             continue;
+        const QString path = entry.absoluteFilePath();
+        if (keep_ && keep_(path)) {
+            count_.kept.append(path);
+            continue;
+        }
         // A link counts as itself, not as the file it points to.
         const qint64 size = entry.isSymLink() ? 0 : entry.size();
-        if (QFile::remove(entry.absoluteFilePath())) {
+        if (QFile::remove(path)) {
             count_.files += 1;
             count_.bytes += size;
+        } else {
+            count_.failed.append(path);
         }
     }
 }
@@ -97,11 +110,38 @@ QString question(const QStringList &extensions, bool project)
         + (project ? QCoreApplication::translate("Cleanup", " from project directory?") : QStringLiteral("?"));
 }
 
+namespace {
+
+// At most ten names, then how many more.
+QString listed(const QStringList &names)
+{
+    const QStringList shown = names.mid(0, 10);
+    QString text = shown.join(QLatin1Char('\n'));
+    if (names.size() > shown.size())
+        text += QLatin1Char('\n') + QCoreApplication::translate("Cleanup", "... and %1 more").arg(names.size() - 10);
+    return text;
+}
+
+} // namespace
+
 QString freed(const CleanupCount &count)
 {
-    return QCoreApplication::translate("Cleanup", "Freed %1 Bytes by deleting %2 files.")
-        .arg(count.bytes)
-        .arg(count.files);
+    QString text = QCoreApplication::translate("Cleanup", "Freed %1 Bytes by deleting %2 files.")
+                       .arg(count.bytes)
+                       .arg(count.files);
+    if (!count.failed.isEmpty())
+        text += QStringLiteral("\n\n")
+            + QCoreApplication::translate("Cleanup", "%1 files could not be deleted:").arg(count.failed.size())
+            + QLatin1Char('\n') + listed(count.failed);
+    if (!count.kept.isEmpty())
+        text += QStringLiteral("\n\n")
+            + QCoreApplication::translate("Cleanup", "%1 files were left because they are open:").arg(count.kept.size())
+            + QLatin1Char('\n') + listed(count.kept);
+    if (!count.refused.isEmpty())
+        text += QStringLiteral("\n\n")
+            + QCoreApplication::translate("Cleanup", "Not cleaned, since it is the file system's root:")
+            + QLatin1Char('\n') + listed(count.refused);
+    return text;
 }
 
 QString JoinPath(const QString &folder, const QString &name)

@@ -9,6 +9,9 @@
 struct CleanupCount {
     qint64 bytes = 0;
     int files = 0;
+    QStringList failed; // matching files that could not be deleted
+    QStringList kept; // matching files left because they are open
+    QStringList refused; // folders not cleaned (the file system's root)
 };
 
 // Deletes the auxiliary files TeX runs leave beside documents, chosen by
@@ -32,6 +35,9 @@ public:
     // with its subfolders; an empty line is skipped.
     void CleanListedFolder(const QString &line);
 
+    // Files for which keep answers true are left (the open documents).
+    void setKeep(std::function<bool(const QString &path)> keep) { keep_ = std::move(keep); }
+
     const CleanupCount &count() const { return count_; }
 
     // The extension of a file name from its last dot on, dot included;
@@ -44,6 +50,7 @@ private:
 
     QStringList extensions_;
     std::function<void(const QString &)> progress_;
+    std::function<bool(const QString &)> keep_;
     CleanupCount count_;
 };
 
@@ -51,7 +58,8 @@ namespace CleanupText {
 // "Delete all files with extensions '.AUX', '.LOG'?"; for a project the
 // question ends in " from project directory?".
 QString question(const QStringList &extensions, bool project);
-// "Freed N Bytes by deleting M files."
+// "Freed N Bytes by deleting M files.", followed by the files that could
+// not be deleted, the open documents left and the folders refused.
 QString freed(const CleanupCount &count);
 // folder + "/" + name without doubling a trailing separator.
 QString JoinPath(const QString &folder, const QString &name);

@@ -454,19 +454,21 @@ WorkplaceNode *Workplace::ProjectOf(WorkplaceNode *node)
     return nullptr;
 }
 
-QString Workplace::ProjectFolder(const WorkplaceNode *project)
+QString Workplace::MainFileFolder(const WorkplaceNode *project)
 {
     if (!project || project->isRoot())
         return {};
-    if (project->data.HasFile && !project->data.FileName.isEmpty())
-        return QFileInfo(project->data.FileName).absolutePath();
     for (const auto &file : project->children())
         if (!file->data.MainFile.isEmpty())
             return QFileInfo(file->data.MainFile).absolutePath();
-    for (const auto &file : project->children())
-        if (file->data.Kind == nkFile && !file->data.FileName.isEmpty())
-            return QFileInfo(file->data.FileName).absolutePath();
     return {};
+}
+
+QString Workplace::ProjectFileFolder(const WorkplaceNode *project)
+{
+    if (!project || project->isRoot() || !project->data.HasFile || project->data.FileName.isEmpty())
+        return {};
+    return QFileInfo(project->data.FileName).absolutePath();
 }
 
 WorkplaceNode *Workplace::ProjectFileOf(WorkplaceNode *node)

@@ -77,10 +77,11 @@ public:
     static WorkplaceNode *ProjectOf(WorkplaceNode *node);
     // The project's file (a child of a project) that is or holds the node.
     static WorkplaceNode *ProjectFileOf(WorkplaceNode *node);
-    // The folder a project's cleanup walks: the project file's folder, for
-    // a project not saved yet the folder of its main file or first file;
-    // empty when there is none.
-    static QString ProjectFolder(const WorkplaceNode *project);
+    // The folder of the main file recorded on the project's files; empty
+    // when none is set.
+    static QString MainFileFolder(const WorkplaceNode *project);
+    // The folder of a saved project's file; empty before its first save.
+    static QString ProjectFileFolder(const WorkplaceNode *project);
     // What the node is, as the commands see it.
     static TreeNodeKind nodeKind(const WorkplaceNode *node);
     void ClearMainFileMarks(WorkplaceNode *node);

@@ -95,6 +95,39 @@ TEST(Cleanup, EntriesWithTwoDotsMatchTheEndOfTheName)
     EXPECT_EQ(cleaner.count().files, 1);
 }
 
+TEST(Cleanup, TheRootAndOpenDocumentsAreLeft)
+{
+    Thesis thesis;
+    AuxFileCleaner cleaner(auxAndLog);
+    cleaner.setKeep([&thesis](const QString &path) { return path == thesis.at(QStringLiteral("a.aux")); });
+    for (const QString &line : { QStringLiteral("/"), QStringLiteral("///"), QStringLiteral("/.//") })
+        cleaner.CleanListedFolder(line);
+    cleaner.CleanListedFolder(thesis.dir.path());
+    EXPECT_TRUE(QFile::exists(thesis.at(QStringLiteral("a.aux"))));
+    EXPECT_FALSE(QFile::exists(thesis.at(QStringLiteral("a.LOG"))));
+    EXPECT_EQ(cleaner.count().refused.size(), 3);
+    EXPECT_EQ(cleaner.count().kept, QStringList { thesis.at(QStringLiteral("a.aux")) });
+    const QString message = CleanupText::freed(cleaner.count());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Freed 23 Bytes by deleting 2 files.")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(thesis.at(QStringLiteral("a.aux")))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("root"))) << message.toStdString();
+}
+
+TEST(Cleanup, FilesThatCouldNotBeDeletedAreNamed)
+{
+    CleanupCount count;
+    count.files = 1;
+    count.bytes = qint64(5) << 32; // past 4 GB
+    for (int i = 0; i < 12; ++i)
+        count.failed.append(QStringLiteral("/t/f%1.aux").arg(i));
+    const QString message = CleanupText::freed(count);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Freed 21474836480 Bytes by deleting 1 files.")));
+    EXPECT_TRUE(message.contains(QStringLiteral("12 files could not be deleted:\n/t/f0.aux")));
+    EXPECT_TRUE(message.contains(QStringLiteral("... and 2 more")));
+    EXPECT_FALSE(message.contains(QStringLiteral("/t/f10.aux")));
+}
+
 TEST(Cleanup, LinkedFoldersAreNotEntered)
 {
     Thesis thesis;
