@@ -9,18 +9,19 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 # own (bib/window: the BIB window above the widget-free engine) follows only
 # that rule, and a folder named in a list bars its subfolders too.
 set(rules
-  "platform: base vbscript table bib runner workplace editor app cli config"
-  "base: vbscript table bib runner workplace editor app cli config"
-  "vbscript: table bib runner workplace editor app cli config"
-  "table: vbscript bib runner workplace editor app cli config"
-  "bib: vbscript table runner workplace editor app cli config"
-  "bib/window: vbscript table runner app cli config"
-  "runner: vbscript table bib workplace editor app cli config"
-  "workplace: vbscript table runner editor app cli config bib/window"
-  "editor: app cli config bib/window"
+  "platform: base vbscript table bib runner workplace editor app cli config macros"
+  "base: vbscript table bib runner workplace editor app cli config macros"
+  "vbscript: table bib runner workplace editor app cli config macros"
+  "table: vbscript bib runner workplace editor app cli config macros"
+  "bib: vbscript table runner workplace editor app cli config macros"
+  "bib/window: vbscript table runner app cli config macros"
+  "runner: vbscript table bib workplace editor app cli config macros"
+  "workplace: vbscript table runner editor app cli config bib/window macros"
+  "editor: app cli config bib/window macros"
   "app: cli"
-  "config: vbscript table bib workplace editor app cli"
-  "cli: app editor"
+  "macros: app cli"
+  "config: vbscript table bib workplace editor app cli macros"
+  "cli: app editor macros"
 )
 
 set(ruled "")

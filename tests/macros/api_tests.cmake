@@ -1,0 +1,1 @@
+# The script API and the object bridge.

@@ -1,0 +1,1 @@
+# The macro host, its events and the macro list.
