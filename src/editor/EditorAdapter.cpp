@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,14 +99,17 @@ QString withLfOnly(const QString &text)
 // declare an event filter.
 class EventHook : public QObject {
 public:
-    EventHook(QObject *parent, std::function<void(QEvent::Type)> onEvent)
-        : QObject(parent), onEvent_(std::move(onEvent))
+    // onKey may take a key press before the control sees it (true: taken).
+    EventHook(QObject *parent, std::function<void(QEvent::Type)> onEvent, std::function<bool(QKeyEvent *)> onKey)
+        : QObject(parent), onEvent_(std::move(onEvent)), onKey_(std::move(onKey))
     {
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress && onKey_(static_cast<QKeyEvent *>(event)))
+            return true;
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
             onEvent_(event->type());
         return QObject::eventFilter(watched, event);
@@ -113,6 +117,7 @@ protected:
 
 private:
     std::function<void(QEvent::Type)> onEvent_;
+    std::function<bool(QKeyEvent *)> onKey_;
 };
 
 } // namespace
@@ -155,6 +160,27 @@ struct EditorAdapter::Private {
     long lineEndByte(long line) const { return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line); }
     long lineOfByte(long position) const { return send(QsciScintillaBase::SCI_LINEFROMPOSITION, position); }
     long lines() const { return send(QsciScintillaBase::SCI_GETLINECOUNT); }
+
+    // Paints left after a jump to the end in which the caret is brought into
+    // view again (see jumpToEnd).
+    int settlePaints = 0;
+
+    // Ctrl+End as the control does it first lays out every wrapped row from
+    // the first one not yet laid out to the end: on a long document still
+    // being wrapped in idle time that blocks for a second and more. Moving
+    // the caret there directly scrolls by the rows known so far; the rows
+    // shown are laid out as they are painted, after which the caret is
+    // brought into view once more, as their heights are then known.
+    void jumpToEnd(bool extend)
+    {
+        const long end = bytes();
+        if (extend)
+            send(QsciScintillaBase::SCI_SETSEL, send(QsciScintillaBase::SCI_GETANCHOR), end);
+        else
+            send(QsciScintillaBase::SCI_GOTOPOS, end);
+        send(QsciScintillaBase::SCI_CHOOSECARETX);
+        settlePaints = 2;
+    }
 
     long unitsBetween(long from, long to) const
     {
@@ -402,6 +428,12 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     // Selection changes arrive at once, shown or not; UI updates come with
     // painting and also catch the caret moves of typing and scrolling keys.
     connect(sci_, &QsciScintillaBase::QSCN_SELCHANGED, this, [this](bool) { d_->scheduleReport(this); });
+    connect(sci_, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (d_->settlePaints > 0) {
+            --d_->settlePaints;
+            d_->send(QsciScintillaBase::SCI_SCROLLCARET);
+        }
+    });
     connect(sci_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         d_->scheduleReport(this);
         if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL)
@@ -419,7 +451,7 @@ EditorAdapter::EditorAdapter(QWidget *parent)
     connect(sci_, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, savePoint);
     connect(sci_, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, savePoint);
 
-    auto *hook = new EventHook(this, [this](QEvent::Type type) {
+    auto reportEvent = [this](QEvent::Type type) {
         // Scintilla handles the event after the filter; report what it did.
         QMetaObject::invokeMethod(
             this,
@@ -432,7 +464,15 @@ EditorAdapter::EditorAdapter(QWidget *parent)
                 }
             },
             Qt::QueuedConnection);
-    });
+    };
+    auto takeKey = [this](QKeyEvent *key) {
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() != Qt::Key_End || (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier)))
+            return false;
+        d_->jumpToEnd(mods & Qt::ShiftModifier);
+        return true;
+    };
+    auto *hook = new EventHook(this, reportEvent, takeKey);
     sci_->installEventFilter(hook);
     sci_->viewport()->installEventFilter(hook);
 }

@@ -127,6 +127,35 @@ private Q_SLOTS:
         QTRY_COMPARE(editor_->visualRowOfRow(2), 2);
     }
 
+    // Ctrl+End on a long wrapped document must not lay out every row above
+    // the end first: the caret moves at once, the rows in between keep their
+    // estimated height until idle time wraps them, and the end is shown
+    // once its rows are laid out. Ctrl+Shift+End selects from the anchor.
+    void ctrlEndDoesNotWrapTheWholeDocumentFirst()
+    {
+        QString row;
+        for (int i = 0; i < 40; ++i)
+            row += QStringLiteral("word%1 ").arg(i);
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += row + QLatin1Char('\n');
+        text += QStringLiteral("last");
+        editor_->setWordWrap(true);
+        editor_->loadText(text.toUtf8());
+        editor_->setCaretPosition(5);
+
+        QTest::keyClick(control(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(editor_->selectionStart(), 5);
+        QCOMPARE(editor_->selectionLength(), text.size() - 5);
+        QCOMPARE(editor_->visualRowOfRow(1500), 1500); // not laid out yet
+
+        QTest::keyClick(control(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(editor_->caretPosition(), text.size());
+        QCOMPARE(editor_->selectionLength(), 0);
+        QTRY_VERIFY(editor_->lastVisibleRow() >= 3001 && editor_->firstVisibleRow() <= 3001);
+        QTRY_VERIFY(editor_->visualRowOfRow(1500) > 1500); // idle time wraps the rest
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("text");
