@@ -27,6 +27,7 @@ SpellMarker::SpellMarker(EditorAdapter *editor, SpellChecker *checker, std::func
     visible_.setInterval(0);
     connect(&visible_, &QTimer::timeout, this, &SpellMarker::markVisible);
     connect(editor_, &EditorAdapter::rowsEdited, this, &SpellMarker::edited);
+    connect(editor_, &EditorAdapter::caretMoved, this, &SpellMarker::caretMoved);
     connect(editor_, &EditorAdapter::scrolled, this, [this] {
         if (enabled_ && busy())
             visible_.start();
@@ -44,6 +45,7 @@ void SpellMarker::setEnabled(bool on)
         idle_.stop();
         visible_.stop();
         idleFirst_ = idleLast_ = -1;
+        sparedRow_ = 0;
         editor_->clearSpellMarks();
     }
 }
@@ -56,12 +58,15 @@ void SpellMarker::remarkAll()
     queue(1, editor_->lineCount());
 }
 
-void SpellMarker::markRows(int firstRow, int lastRow)
+void SpellMarker::markRows(int firstRow, int lastRow, int spare)
 {
     firstRow = qMax(1, firstRow);
     lastRow = qMin(lastRow, editor_->lineCount());
     if (firstRow > lastRow)
         return;
+    // A pass over the row being typed in leaves its word alone too.
+    if (spare < 0 && sparedRow_ >= firstRow && sparedRow_ <= lastRow)
+        spare = editor_->caretPosition();
     EditorSpellText text(editor_, lastRow);
     TMySpellParser parser(text, options_());
     const int start = editor_->lineStart(firstRow);
@@ -71,6 +76,11 @@ void SpellMarker::markRows(int firstRow, int lastRow)
         // A word that begins on an earlier row is that row's.
         if (word.start < start || word.skip || !SpellWords::hasLetter(word.text))
             continue;
+        if (spare >= word.start && spare <= word.start + word.length()) {
+            sparedStart_ = word.start;
+            sparedEnd_ = word.start + word.length();
+            continue;
+        }
         if (!checker_->isCorrect(word.text))
             spans.append({ word.start, word.length() });
     }
@@ -109,12 +119,31 @@ void SpellMarker::edited(int firstRow, int lastRow)
             idleLast_ = qMax(idleFirst_, idleLast_ + delta);
         rows_ = editor_->lineCount();
     }
+    sparedRow_ = 0;
     if (lastRow - firstRow < kEditRows) {
-        markRows(firstRow, lastRow);
+        const int caretRow = editor_->caretRow();
+        const bool typing = caretRow >= firstRow && caretRow <= lastRow && editor_->selectionLength() == 0;
+        sparedStart_ = sparedEnd_ = -1;
+        markRows(firstRow, lastRow, typing ? editor_->caretPosition() : -1);
+        if (sparedStart_ >= 0)
+            sparedRow_ = caretRow;
         return;
     }
     markVisible();
     queue(firstRow, lastRow);
+}
+
+// Leaving the word being typed marks it, if it is misspelt.
+void SpellMarker::caretMoved()
+{
+    if (!enabled_ || sparedRow_ == 0)
+        return;
+    const int caret = editor_->caretPosition();
+    if (caret >= sparedStart_ && caret <= sparedEnd_ && editor_->caretRow() == sparedRow_)
+        return;
+    const int row = sparedRow_;
+    sparedRow_ = 0;
+    markRows(row, row);
 }
 
 void SpellMarker::idleSlice()

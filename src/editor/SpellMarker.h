@@ -14,7 +14,9 @@ class SpellChecker;
 // marked at once, the rest of the text in slices of a few milliseconds
 // while the program is idle; an edit re-marks the rows it touched. Words
 // come from the same TeX parser as the interactive check, so commands and
-// comment lines are never marked.
+// comment lines are never marked. The word being typed (the one the caret
+// touches after an edit) is left alone until the caret leaves it, so a word
+// is not underlined half-written.
 class SpellMarker : public QObject {
     Q_OBJECT
 public:
@@ -28,14 +30,16 @@ public:
     // Whether rows are still waiting for the idle pass.
     bool busy() const { return idleFirst_ >= 0; }
 
-    // Marks the rows (from 1) at once.
-    void markRows(int firstRow, int lastRow);
+    // Marks the rows (from 1) at once, leaving out a word that touches the
+    // position spare (none when negative).
+    void markRows(int firstRow, int lastRow, int spare = -1);
 
 private:
     void markVisible();
     void queue(int firstRow, int lastRow);
     void idleSlice();
     void edited(int firstRow, int lastRow);
+    void caretMoved();
 
     EditorAdapter *editor_;
     SpellChecker *checker_;
@@ -45,6 +49,11 @@ private:
     int idleFirst_ = -1;
     int idleLast_ = -1;
     int rows_ = 0; // the row count when the idle pass was last told
+    // The word left unmarked while it is typed: its row (from 1; none when
+    // 0) and its span as it was last seen.
+    int sparedRow_ = 0;
+    int sparedStart_ = 0;
+    int sparedEnd_ = 0;
     QTimer idle_;
     QTimer visible_;
 };

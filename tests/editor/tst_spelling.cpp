@@ -153,6 +153,25 @@ private Q_SLOTS:
         QVERIFY(editor_->spellMarks().isEmpty());
     }
 
+    // A word is not underlined while it is typed: it is marked when a blank
+    // ends it or the caret leaves it.
+    void wordBeingTypedIsMarkedWhenLeft()
+    {
+        editor_->loadText("Good text.\n");
+        SpellMarker marker(editor_.get(), checker_.get(), [] { return SpellParserOptions {}; });
+        marker.setEnabled(true);
+        QTRY_VERIFY(!marker.busy());
+        QWidget *control = editor_->findChild<QWidget *>(QStringLiteral("MainEditControl"));
+        editor_->setCaretPosition(10);
+        QTest::keyClicks(control, QStringLiteral(" wrld"));
+        QTest::qWait(50);
+        QVERIFY(markedWords().isEmpty());
+        QTest::keyClicks(control, QStringLiteral(" tpo"));
+        QTRY_COMPARE(markedWords(), QStringList { QStringLiteral("wrld") });
+        QTest::keyClick(control, Qt::Key_Home);
+        QTRY_COMPARE(markedWords(), (QStringList { QStringLiteral("wrld"), QStringLiteral("tpo") }));
+    }
+
     // The rows on screen are marked at once; the rest follows in idle time.
     void liveMarkingStartsOnScreen()
     {
