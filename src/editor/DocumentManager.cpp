@@ -783,6 +783,25 @@ void DocumentManager::SaveallClick()
             SaveDocument(window);
 }
 
+namespace {
+
+// The clipboard and selection commands, the same on the editor and on an
+// edit box.
+template <class Target>
+void clipboardCommand(Target *target, const QByteArray &command)
+{
+    if (command == ActionIds::EditCut)
+        target->cut();
+    else if (command == ActionIds::EditCopy)
+        target->copy();
+    else if (command == ActionIds::EditPaste)
+        target->paste();
+    else if (command == ActionIds::EditSelectAll)
+        target->selectAll();
+}
+
+} // namespace
+
 void DocumentManager::editCommand(const char *id)
 {
     auto *child = qobject_cast<TMDIChild *>(activeDocument());
@@ -792,16 +811,8 @@ void DocumentManager::editCommand(const char *id)
         // the clipboard commands, and its change marks the window.
         TMyForm *window = activeDocument();
         auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (!window || !edit || !window->isAncestorOf(edit))
-            return;
-        if (command == ActionIds::EditCut)
-            edit->cut();
-        else if (command == ActionIds::EditCopy)
-            edit->copy();
-        else if (command == ActionIds::EditPaste)
-            edit->paste();
-        else if (command == ActionIds::EditSelectAll)
-            edit->selectAll();
+        if (window && edit && window->isAncestorOf(edit))
+            clipboardCommand(edit, command);
         return;
     }
     EditorAdapter *editor = child->MainEdit;
@@ -809,14 +820,8 @@ void DocumentManager::editCommand(const char *id)
         editor->undo();
     else if (command == ActionIds::EditRedo)
         editor->redo();
-    else if (command == ActionIds::EditCut)
-        editor->cut();
-    else if (command == ActionIds::EditCopy)
-        editor->copy();
-    else if (command == ActionIds::EditPaste)
-        editor->paste();
-    else if (command == ActionIds::EditSelectAll)
-        editor->selectAll();
+    else
+        clipboardCommand(editor, command);
     UpdateModified(child);
     UpdateMenuItems();
 }
