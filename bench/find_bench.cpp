@@ -6,9 +6,8 @@
 #include "editor/EditorFindTarget.h"
 #include "editor/FindReplace.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QProcess>
+#include "BenchSupport.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,11 +23,7 @@ const QString needle = QStringLiteral("Zanzibar");
 struct Fixture {
     Fixture()
     {
-        const QString file = dir.filePath(QStringLiteral("big.tex"));
-        QProcess::execute(QStringLiteral("bash"),
-            { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file });
-        QFile in(file);
-        QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        QByteArray bytes = BenchSupport::bigDocument(dir);
         bytes.prepend(needle.toUtf8() + '\n');
         bytes.append(needle.toUtf8() + '\n');
         editor.loadText(bytes);
@@ -40,14 +35,9 @@ struct Fixture {
     EditorAdapter editor;
 };
 
-// Made on first use, gone before the application object.
-std::unique_ptr<Fixture> theFixture;
-
 Fixture &fixture()
 {
-    if (!theFixture)
-        theFixture = std::make_unique<Fixture>();
-    return *theFixture;
+    return BenchSupport::shared<Fixture>();
 }
 
 // args: case sensitive, whole words, backward, regular expression
@@ -118,15 +108,5 @@ BENCHMARK(BM_ReplaceAll)->ArgName("regex")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing of a real user's is read or written.
-    QTemporaryDir home;
-    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(name, home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -8,10 +8,9 @@
 #include "editor/SpellMarker.h"
 #include "editor/SpellParser.h"
 
-#include <QApplication>
+#include "BenchSupport.h"
+
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,11 +22,7 @@ namespace {
 struct Fixture {
     Fixture()
     {
-        const QString file = dir.filePath(QStringLiteral("big.tex"));
-        QProcess::execute(
-            QStringLiteral("bash"), { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file });
-        QFile in(file);
-        bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        bytes = BenchSupport::bigDocument(dir);
         QString error;
         loaded = checker.load(QStringLiteral("en_US"), &error);
         editor.loadText(bytes);
@@ -42,13 +37,9 @@ struct Fixture {
     EditorAdapter editor;
 };
 
-std::unique_ptr<Fixture> theFixture;
-
 Fixture &fixture()
 {
-    if (!theFixture)
-        theFixture = std::make_unique<Fixture>();
-    return *theFixture;
+    return BenchSupport::shared<Fixture>();
 }
 
 // The word walk alone over the whole text, no dictionary.
@@ -164,15 +155,5 @@ BENCHMARK(BM_TypeKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing of a real user's is read or written.
-    QTemporaryDir home;
-    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(name, home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -8,9 +8,9 @@
 #include "editor/PickList.h"
 #include "editor/TypingAids.h"
 
-#include <QApplication>
+#include "BenchSupport.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,11 +49,7 @@ public:
 struct Fixture {
     Fixture()
     {
-        const QString file = dir.filePath(QStringLiteral("big.tex"));
-        QProcess::execute(QStringLiteral("bash"),
-            { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file });
-        QFile in(file);
-        editor.loadText(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
+        editor.loadText(BenchSupport::bigDocument(dir));
         editor.setHighlighting(EditorAdapter::Highlighting::TeX);
         editor.resize(800, 600);
         editor.show();
@@ -71,13 +67,9 @@ struct Fixture {
     TypingAids aids { options, lists };
 };
 
-std::unique_ptr<Fixture> theFixture;
-
 Fixture &fixture()
 {
-    if (!theFixture)
-        theFixture = std::make_unique<Fixture>();
-    return *theFixture;
+    return BenchSupport::shared<Fixture>();
 }
 
 // One key typed at the end of the document; the text it added is taken away
@@ -147,15 +139,5 @@ BENCHMARK(BM_CommandListOpens)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing of a real user's is read or written.
-    QTemporaryDir home;
-    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(name, home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }
