@@ -282,25 +282,26 @@ protected:
 
 private:
     // The name table: what each name the script used turned out to be.
-    // Properties, functions and list members never change; a child can
-    // come and go, so it is looked up again on every use.
+    // Properties, functions and list members never change; children come
+    // and go, so a name that is none of the others is looked up among
+    // them on every use.
     Kind kindOf(const QString &name) const
     {
         const QString key = name.toLower();
-        if (const auto found = names_.constFind(key); found != names_.cend() && found.value() != Kind::Child)
+        auto found = names_.constFind(key);
+        if (found == names_.cend()) {
+            Kind kind = Kind::Unknown;
+            if (isListMember(key))
+                kind = Kind::ListMember;
+            else if (object_ && findProperty(object_->metaObject(), name) >= 0)
+                kind = Kind::Property;
+            else if (functions_.contains(key))
+                kind = Kind::Function;
+            found = names_.insert(key, kind);
+        }
+        if (found.value() != Kind::Unknown)
             return found.value();
-        Kind kind = Kind::Unknown;
-        if (isListMember(key))
-            kind = Kind::ListMember;
-        else if (object_ && findProperty(object_->metaObject(), name) >= 0)
-            kind = Kind::Property;
-        else if (object_ && findChildNamed(object_, name))
-            kind = Kind::Child;
-        else if (functions_.contains(key))
-            kind = Kind::Function;
-        if (kind != Kind::Unknown)
-            names_.insert(key, kind);
-        return kind;
+        return object_ && findChildNamed(object_, name) ? Kind::Child : Kind::Unknown;
     }
 
     // A failed read is Empty, as the script control has it.

@@ -10,3 +10,6 @@ foreach(name tst_scriptapi tst_objectbridge)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endforeach()
+
+# Macros on the real main window (the main window tests' fixture).
+tavrel_add_qtest(tst_scriptmainform)
