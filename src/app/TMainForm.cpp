@@ -6,6 +6,7 @@
 #include "app/FindController.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/LaTeXHelpIndex.h"
+#include "app/MainFormScriptApi.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
 #include "app/SpellController.h"
@@ -31,6 +32,7 @@
 #include "editor/TMDIChild.h"
 #include "editor/TextLooks.h"
 #include "editor/TypingAids.h"
+#include "macros/EditorObject.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceChannel.h"
 #include "workplace/Workplace.h"
@@ -78,6 +80,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     createStatusBar();
     options_.load(SettingsStore());
     documents_ = new DocumentManager(this, this);
+    scriptApi_ = std::make_unique<MainFormScriptApi>(documents_, this);
     connect(documents_, &DocumentManager::activeDocumentChanged, this, &TMainForm::UpdateTitle);
     auto *documentStatus = new DocumentStatus(panels_[0], panels_[1], panels_[3], this);
     connect(documents_, &DocumentManager::activeDocumentChanged, documentStatus, [this, documentStatus] {
@@ -167,6 +170,7 @@ TMainForm::~TMainForm()
     // tree); what they would tell the document manager and this window on
     // their way out must not reach either.
     delete std::exchange(optionsController_, nullptr);
+    scriptApi_.reset();
     delete std::exchange(documents_, nullptr);
     SettingsStore().write(Settings::debug, TLog::instance().debug());
     TLog::instance().setFileName(QString());
@@ -550,6 +554,16 @@ void TMainForm::InverseSearch(const QString &text)
 QWidget *TMainForm::CreateMDIChild(const QString &path)
 {
     return documents_->CreateMDIChild(path);
+}
+
+Iactivex_shell_extension *TMainForm::scriptApi() const
+{
+    return scriptApi_->api();
+}
+
+QObject *TMainForm::oEditWindow() const
+{
+    return scriptApi_ ? Macros::EditorObject::of(scriptApi_->activeTeXEditor()) : nullptr;
 }
 
 QMdiSubWindow *TMainForm::FindDocument(const QString &path) const

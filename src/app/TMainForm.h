@@ -34,6 +34,8 @@ class TfrmURLError;
 class TypingAids;
 class TypingListSource;
 class LaTeXHelpIndex;
+class Iactivex_shell_extension;
+class MainFormScriptApi;
 class ToolRunController;
 class TSplash;
 class TTipDialog;
@@ -61,6 +63,15 @@ class StartNotices;
 
 class TMainForm : public QMainWindow, public DocumentHost {
     Q_OBJECT
+    // What macros see of the main window besides the QWidget properties
+    // (Visible, Width, Height, Enabled ...): the names of the form's
+    // properties in macros written for it.
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
+    Q_PROPERTY(QString Hint READ toolTip WRITE setToolTip)
+    Q_PROPERTY(int Left READ x WRITE setLeft)
+    Q_PROPERTY(int Top READ y WRITE setTop)
+    // The editor of the active TeX document window, or none.
+    Q_PROPERTY(QObject *oEditWindow READ oEditWindow)
 public:
     // arguments: the program's command-line arguments (files to open).
     explicit TMainForm(const QStringList &arguments, QWidget *parent = nullptr);
@@ -148,6 +159,12 @@ public:
     QIcon documentIcon(const QString &path) const override;
     QMenu *editorContextMenu() const override { return PopupMenu2; }
     TMyForm *createBibWindow(const QString &path, WorkplaceNode *node) override;
+
+    // The functions macros call on the active editor.
+    Iactivex_shell_extension *scriptApi() const;
+    QObject *oEditWindow() const;
+    void setLeft(int left) { move(left, y()); }
+    void setTop(int top) { move(x(), top); }
 
     // The BIB windows' double-clicks, item commands, drops and import.
     BibWindows *bibWindows() const { return bibWindows_; }
@@ -240,6 +257,7 @@ private:
     std::unique_ptr<LaTeXHelpIndex> helpIndex_;
     QString helpIndexFile_; // the manual the index was read from
     DocumentManager *documents_;
+    std::unique_ptr<MainFormScriptApi> scriptApi_;
     RecoveryKeeper *recovery_ = nullptr;
     Workplace *workplace_ = nullptr;
     BibWindows *bibWindows_ = nullptr;

@@ -645,6 +645,8 @@ void EditorAdapter::setSelection(int start, int length)
     const long anchor = d_->toByte(start);
     const long caret = d_->toByte(static_cast<long>(start) + length);
     d_->send(QsciScintillaBase::SCI_SETSEL, anchor, caret);
+    // Up and down then start from the caret's new column.
+    d_->send(QsciScintillaBase::SCI_CHOOSECARETX);
 }
 
 void EditorAdapter::replaceSelection(const QString &text)
@@ -665,6 +667,73 @@ void EditorAdapter::replaceRange(int start, int length, const QString &text)
 void EditorAdapter::selectAll()
 {
     d_->send(QsciScintillaBase::SCI_SELECTALL);
+}
+
+// --- Caret moves and deletions
+
+void EditorAdapter::moveCaret(Move move, bool extend)
+{
+    using S = QsciScintillaBase;
+    // Each pair: the plain move and the one that extends the selection.
+    static constexpr unsigned int messages[][2] = {
+        { S::SCI_CHARLEFT, S::SCI_CHARLEFTEXTEND },
+        { S::SCI_CHARRIGHT, S::SCI_CHARRIGHTEXTEND },
+        { S::SCI_HOME, S::SCI_HOMEEXTEND },
+        { S::SCI_LINEEND, S::SCI_LINEENDEXTEND },
+        { S::SCI_LINEUP, S::SCI_LINEUPEXTEND },
+        { S::SCI_LINEDOWN, S::SCI_LINEDOWNEXTEND },
+        { S::SCI_PAGEUP, S::SCI_PAGEUPEXTEND },
+        { S::SCI_PAGEDOWN, S::SCI_PAGEDOWNEXTEND },
+        { S::SCI_WORDLEFT, S::SCI_WORDLEFTEXTEND },
+        { S::SCI_WORDRIGHT, S::SCI_WORDRIGHTEXTEND },
+        { S::SCI_DOCUMENTSTART, S::SCI_DOCUMENTSTARTEXTEND },
+        { S::SCI_DOCUMENTEND, S::SCI_DOCUMENTENDEXTEND },
+    };
+    d_->send(messages[static_cast<int>(move)][extend ? 1 : 0]);
+}
+
+void EditorAdapter::deleteForward()
+{
+    d_->send(QsciScintillaBase::SCI_CLEAR);
+}
+
+void EditorAdapter::deleteBackward()
+{
+    d_->send(QsciScintillaBase::SCI_DELETEBACK);
+}
+
+// The rows a block command works on: a selection that ends at the start
+// of a row leaves that row out, as the selection shows no character of it.
+static std::pair<long, long> selectedRows(const QsciScintilla *sci)
+{
+    const long start = sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const long first = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
+    long last = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end);
+    if (last > first && sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, last) == end)
+        --last;
+    return { first, last };
+}
+
+void EditorAdapter::indentSelectedRows()
+{
+    const auto [first, last] = selectedRows(sci_);
+    UndoGroup group(this);
+    for (long line = first; line <= last; ++line)
+        sci_->indent(static_cast<int>(line));
+}
+
+void EditorAdapter::unindentSelectedRows()
+{
+    const auto [first, last] = selectedRows(sci_);
+    UndoGroup group(this);
+    for (long line = first; line <= last; ++line)
+        sci_->unindent(static_cast<int>(line));
+}
+
+void EditorAdapter::deleteCaretRow()
+{
+    d_->send(QsciScintillaBase::SCI_LINEDELETE);
 }
 
 // --- Modes

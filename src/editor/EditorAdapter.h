@@ -61,6 +61,34 @@ public:
     void replaceRange(int start, int length, const QString &text);
     void selectAll();
 
+    // --- Caret moves as the editor's keys make them. With extend the
+    // selection grows or shrinks from its anchor; without, it collapses.
+    enum class Move {
+        CharLeft,
+        CharRight,
+        LineHome,
+        LineEnd,
+        LineUp,
+        LineDown,
+        PageUp,
+        PageDown,
+        WordLeft,
+        WordRight,
+        DocumentStart,
+        DocumentEnd
+    };
+    void moveCaret(Move move, bool extend);
+    // Delete and Backspace: the selection, or one character after or
+    // before the caret.
+    void deleteForward();
+    void deleteBackward();
+    // Tab and Shift+Tab on a selection: every row it touches moves one
+    // indentation step right or left (the caret's row without one).
+    void indentSelectedRows();
+    void unindentSelectedRows();
+    // Removes the caret's row with its line break.
+    void deleteCaretRow();
+
     // --- Modes.
     bool insertMode() const;
     void setInsertMode(bool insert);
