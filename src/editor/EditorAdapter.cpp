@@ -689,7 +689,10 @@ void EditorAdapter::moveCaret(Move move, bool extend)
         { S::SCI_DOCUMENTSTART, S::SCI_DOCUMENTSTARTEXTEND },
         { S::SCI_DOCUMENTEND, S::SCI_DOCUMENTENDEXTEND },
     };
-    d_->send(messages[static_cast<int>(move)][extend ? 1 : 0]);
+    if (move == Move::DocumentEnd)
+        d_->jumpToEnd(extend); // as Ctrl+End does it, without wrapping every row first
+    else
+        d_->send(messages[static_cast<int>(move)][extend ? 1 : 0]);
 }
 
 void EditorAdapter::deleteForward()
