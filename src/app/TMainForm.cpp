@@ -15,6 +15,7 @@
 #include "app/TTipDialog.h"
 #include "app/TfrmURLError.h"
 #include "app/ToolRunController.h"
+#include "app/ToolbarCustomizer.h"
 #include "app/TypingListSource.h"
 #include "app/UserFolder.h"
 #include "app/UserSymbolToolbar.h"
@@ -133,6 +134,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     documents_->setRecovery(recovery_);
     documents_->setTeXLooks(HighlightLooks::readTeX(store.readAll(), HighlightLooks::darkDesktop()));
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
+    toolbars_ = new ToolbarCustomizer(this, toolbarLayoutFile_, [this] {
+        documents_->setTeXLooks(HighlightLooks::readTeX(SettingsStore().readAll(), HighlightLooks::darkDesktop()));
+    });
 
     // No last folder yet: the file dialogs start at home, not among the
     // program's own files.
@@ -290,14 +294,11 @@ void TMainForm::FormActivate()
         return;
     FirstTime = false;
     const SettingsValues settings = SettingsStore().readAll();
-    checkMain_ = settings.read(Settings::checkMain);
-    checkTex_ = settings.read(Settings::checkTex);
-    checkMakros_ = settings.read(Settings::checkMakros);
-    style_ = settings.read(Settings::style);
-
-    QFile layout(toolbarLayoutFile_);
-    if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
-        restoreState(layout.readAll());
+    if (toolbars_) {
+        toolbars_->readSettings(settings);
+        toolbars_->restoreLayout();
+        toolbars_->apply();
+    }
 
     if (settings.read(Settings::Maximized))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -413,13 +414,8 @@ void TMainForm::commitData(SessionEnd &session)
 
 void TMainForm::writeWindowSettings()
 {
-    if (!toolbarLayoutFile_.isEmpty()) {
-        QSaveFile layout(toolbarLayoutFile_);
-        if (layout.open(QIODevice::WriteOnly)) {
-            layout.write(saveState());
-            layout.commit();
-        }
-    }
+    if (toolbars_)
+        toolbars_->saveLayout();
 
     // The whole window state goes to the store in one operation.
     SettingsBatch settings;
@@ -434,10 +430,8 @@ void TMainForm::writeWindowSettings()
     settings.write(Settings::Maximized, maximized);
     outputPane_->writeHeight(settings);
     workplacePane_->writeWidth(settings);
-    settings.write(Settings::checkMain, checkMain_);
-    settings.write(Settings::checkTex, checkTex_);
-    settings.write(Settings::checkMakros, checkMakros_);
-    settings.write(Settings::style, style_);
+    if (toolbars_)
+        toolbars_->writeSettings(settings);
 
     recentFiles_.write(settings);
 
