@@ -14,8 +14,10 @@ QString sheet(const char *bar, const char *barEnd, const char *text, const char 
         "QToolBar QToolButton { color: %3; border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
         "QToolBar QToolButton:hover { background: %4; border-color: %5; }"
         "QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: %5; }"
+        "QToolBar QToolButton:disabled { color: gray; }"
         "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3; }"
         "QMenuBar::item:selected { background: %4; }"
+        "QMenuBar::item:disabled { color: gray; }"
         "QMenu { background: %1; color: %3; border: 1px solid %2; }"
         "QMenu::item:selected { background: %4; }"
         "QMenu::item:disabled { color: gray; }")
