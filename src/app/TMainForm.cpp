@@ -136,6 +136,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
     toolbars_ = new ToolbarCustomizer(this, toolbarLayoutFile_, [this] {
         documents_->setTeXLooks(HighlightLooks::readTeX(SettingsStore().readAll(), HighlightLooks::darkDesktop()));
+        UserSymbolToolbar::inkSymbolButtons(this);
     });
 
     // No last folder yet: the file dialogs start at home, not among the
