@@ -13,6 +13,7 @@ packages=(
   texlive-latex-base texlive-latex-recommended texlive-binaries
   texlive-pictures texlive-bibtex-extra
   zathura zathura-pdf-poppler
+  xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "app/TSplash.h"
 #include "app/TTipDialog.h"
 #include "app/TableWizardController.h"
+#include "app/ToolbarCustomizer.h"
 #include "app/WorkplacePane.h"
 #include "base/ActionIds.h"
 #include "bib/window/BibWindows.h"
@@ -181,6 +182,10 @@ void TMainForm::createMenus()
     commands_->bind(ViewOptions, this, [this] { optionsController_->Options1Click(); });
     commands_->bind(ViewOutput, this, [this](bool on) { on ? showOutputPane() : hideOutputPane(); });
     commands_->bind(ViewEditorOptions, this, &TMainForm::mnuViewEditorOptionsExecute);
+    commands_->bind(ViewCustomize, this, [this] {
+        if (toolbars_)
+            toolbars_->mnuViewCustomizeExecute();
+    });
 
     bindProjectCommands();
 

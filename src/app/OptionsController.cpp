@@ -3,6 +3,11 @@
 #include "app/SpellController.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
+#include "app/ToolbarCustomizer.h"
+#include "base/Options.h"
+#include "base/SettingsStore.h"
+#include "base/TLog.h"
+#include "config/FileTypes.h"
 #include "config/Topt.h"
 #include "editor/Document.h"
 #include "editor/DocumentManager.h"
@@ -12,10 +17,28 @@
 #include "workplace/TThreadStructure.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 OptionsController::OptionsController(TMainForm *form, Options &options, ToolRunController *tools)
     : QObject(form), form_(form), options_(options), tools_(tools)
 {
+    reclaimFileTypes();
+}
+
+void OptionsController::reclaimFileTypes()
+{
+    if (!options_.reclaimFileExt)
+        return;
+    const FileTypes::Folders folders = FileTypes::userFolders();
+    QList<FileTypes::FileType> lost;
+    for (const FileTypes::FileType &type : FileTypes::all())
+        if (!FileTypes::isRegistered(folders, type.mimeType))
+            lost.append(type);
+    const QString why = FileTypes::registerTypes(folders, lost,
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Tavrel"),
+        form_->programDir() + QStringLiteral("/Bitmaps"));
+    if (!why.isEmpty())
+        LogError(QStringLiteral("ReclaimFileExt: ") + why);
 }
 
 OptionsController::~OptionsController()
@@ -116,4 +139,20 @@ void OptionsController::structureCommandsChanged()
         else
             link->RebuildStructure(tex);
     }
+}
+
+void OptionsController::reloadToolbarLayout()
+{
+    if (ToolbarCustomizer *toolbars = form_->toolbarCustomizer())
+        toolbars->restoreLayout();
+}
+
+void OptionsController::resetToolbars()
+{
+    ToolbarCustomizer *toolbars = form_->toolbarCustomizer();
+    if (!toolbars)
+        return;
+    toolbars->readSettings(SettingsStore().readAll());
+    toolbars->apply();
+    toolbars->saveLayout();
 }

@@ -35,8 +35,14 @@ public:
     void rebuildProgramActions() override;
     QList<ReservedKey> reservedKeys() const override;
     void structureCommandsChanged() override;
+    void reloadToolbarLayout() override;
+    void resetToolbars() override;
 
 private:
+    // With "reclaim file extensions" on, the file types another program
+    // took are registered to Tavrel again at start.
+    void reclaimFileTypes();
+
     TMainForm *form_;
     Options &options_;
     ToolRunController *tools_;

@@ -125,6 +125,9 @@ const CommandSpec commandTable[] = {
         QT_TRANSLATE_NOOP("Commands", "Change the colours and font styles of the TeX highlighting."), {}, always },
     { ViewOptions, QT_TRANSLATE_NOOP("Commands", "&General Options"),
         QT_TRANSLATE_NOOP("Commands", "Change the settings of Tavrel XP."), {}, always },
+    { ViewCustomize, QT_TRANSLATE_NOOP("Commands", "&Customize Toolbars"),
+        QT_TRANSLATE_NOOP("Commands", "Show captions on the toolbar buttons and choose the toolbar style."), {},
+        always },
     { ViewSpellingOptions, QT_TRANSLATE_NOOP("Commands", "&Spelling Options"),
         QT_TRANSLATE_NOOP("Commands", "Choose the dictionary language and what the spelling check passes over."), {},
         always },
@@ -188,7 +191,7 @@ const char *const formatMathItems[]
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
           MenuSeparator, MenuViewOptions };
-const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions, ViewSpellingOptions };
+const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions, ViewSpellingOptions, ViewCustomize };
 const char *const projectItems[] = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd,
     ProjectRemove, ProjectMain, MenuSeparator, ProjectNewBib, ProjectDelBib };
 const char *const windowItems[] = { WindowTileHorz, WindowTileVert, WindowCascade, WindowArrange };

@@ -16,6 +16,7 @@
 #include "app/TTipDialog.h"
 #include "app/TfrmURLError.h"
 #include "app/ToolRunController.h"
+#include "app/ToolbarCustomizer.h"
 #include "app/TypingListSource.h"
 #include "app/UserFolder.h"
 #include "app/UserSymbolToolbar.h"
@@ -136,6 +137,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     documents_->setRecovery(recovery_);
     documents_->setTeXLooks(HighlightLooks::readTeX(store.readAll(), HighlightLooks::darkDesktop()));
     toolbarLayoutFile_ = UserDir + QStringLiteral("/Toolbars.dat");
+    toolbars_ = new ToolbarCustomizer(this, toolbarLayoutFile_, [this] {
+        documents_->setTeXLooks(HighlightLooks::readTeX(SettingsStore().readAll(), HighlightLooks::darkDesktop()));
+        UserSymbolToolbar::inkSymbolButtons(this);
+    });
 
     // No last folder yet: the file dialogs start at home, not among the
     // program's own files.
@@ -294,14 +299,11 @@ void TMainForm::FormActivate()
         return;
     FirstTime = false;
     const SettingsValues settings = SettingsStore().readAll();
-    checkMain_ = settings.read(Settings::checkMain);
-    checkTex_ = settings.read(Settings::checkTex);
-    checkMakros_ = settings.read(Settings::checkMakros);
-    style_ = settings.read(Settings::style);
-
-    QFile layout(toolbarLayoutFile_);
-    if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
-        restoreState(layout.readAll());
+    if (toolbars_) {
+        toolbars_->readSettings(settings);
+        toolbars_->restoreLayout();
+        toolbars_->apply();
+    }
 
     if (settings.read(Settings::Maximized))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -417,13 +419,8 @@ void TMainForm::commitData(SessionEnd &session)
 
 void TMainForm::writeWindowSettings()
 {
-    if (!toolbarLayoutFile_.isEmpty()) {
-        QSaveFile layout(toolbarLayoutFile_);
-        if (layout.open(QIODevice::WriteOnly)) {
-            layout.write(saveState());
-            layout.commit();
-        }
-    }
+    if (toolbars_)
+        toolbars_->saveLayout();
 
     // The whole window state goes to the store in one operation.
     SettingsBatch settings;
@@ -438,10 +435,8 @@ void TMainForm::writeWindowSettings()
     settings.write(Settings::Maximized, maximized);
     outputPane_->writeHeight(settings);
     workplacePane_->writeWidth(settings);
-    settings.write(Settings::checkMain, checkMain_);
-    settings.write(Settings::checkTex, checkTex_);
-    settings.write(Settings::checkMakros, checkMakros_);
-    settings.write(Settings::style, style_);
+    if (toolbars_)
+        toolbars_->writeSettings(settings);
 
     recentFiles_.write(settings);
 

@@ -37,6 +37,7 @@ class LaTeXHelpIndex;
 class Iactivex_shell_extension;
 class MainFormScriptApi;
 class ToolRunController;
+class ToolbarCustomizer;
 class TSplash;
 class TTipDialog;
 class UserSymbolToolbar;
@@ -99,6 +100,7 @@ public:
     QString userSymbolsFolder() const;
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
+    ToolbarCustomizer *toolbarCustomizer() const { return toolbars_; }
     ErrorListController *errorList() const { return errorList_; }
     OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
@@ -286,10 +288,6 @@ private:
     // the unsaved texts wait in their recovery files.
     bool endedWithoutQuestions_ = false;
 
-    // Settings held for parts of the program that show them later; read at
-    // creation and written back at close.
-    bool checkMain_ = false;
-    bool checkTex_ = true;
-    bool checkMakros_ = true;
-    int style_ = 0;
+    // The toolbars' captions, style and saved layout.
+    ToolbarCustomizer *toolbars_ = nullptr;
 };

@@ -64,7 +64,8 @@ void ToolRunController::rebuildPrograms()
     const QList<QAction *> actions = menuBuilder_->BuildProgramActions(programs_);
     for (QAction *action : actions)
         commands->adopt(action, CommandRules::always);
-    menuBuilder_->BuildTeXMenu(false);
+    // The captions stay as the toolbar customisation set them.
+    menuBuilder_->BuildTeXMenu(toolbar_->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
     commands->updateContext([&actions](CommandContext &context) { context.texPrograms = !actions.isEmpty(); });
 }
 

@@ -1,5 +1,8 @@
 #include "app/UserSymbolToolbar.h"
 
+#include "app/SymbolTables.h"
+
+#include <QApplication>
 #include <QBitmap>
 #include <QDir>
 #include <QFileInfo>
@@ -147,4 +150,21 @@ QPixmap UserSymbolToolbar::symbolPicture(char32_t character, const QFont &font, 
     painter.translate(-bounds.center());
     painter.fillPath(glyph, ink);
     return pixmap;
+}
+
+void UserSymbolToolbar::inkSymbolButtons(QWidget *window)
+{
+    const QFont font = mathFont();
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    for (const SymbolTables::Bar &bar : SymbolTables::bars()) {
+        auto *toolbar = window->findChild<UserSymbolToolbar *>(QLatin1String(bar.objectName));
+        if (!toolbar)
+            continue;
+        const QString prefix = QStringLiteral("btn") + QLatin1String(bar.objectName).mid(int(qstrlen("ToolBar")));
+        for (size_t i = 0; i < bar.symbols.size(); ++i) {
+            auto *button = toolbar->findChild<QToolButton *>(prefix + QString::number(i));
+            if (button && bar.symbols[i].character != 0)
+                button->setIcon(QIcon(symbolPicture(bar.symbols[i].character, font, ink)));
+        }
+    }
 }

@@ -27,6 +27,10 @@ public:
     // Latin Modern Math (TeX's own design) where it is installed, else the
     // first math font the system has.
     static QFont mathFont();
+    // Draws the predefined symbol buttons of a window anew in the
+    // application palette's text colour, after the window turned dark or
+    // light.
+    static void inkSymbolButtons(QWidget *window);
 
     // Loads "*.bmp" of the folders in name order; a later folder's file
     // replaces one of the same name. Files that fail to load are skipped.

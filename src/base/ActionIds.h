@@ -60,6 +60,7 @@ inline constexpr char ViewOutput[] = "mnuViewOutput";
 inline constexpr char ViewEditorOptions[] = "mnuViewEditorOptions";
 inline constexpr char ViewOptions[] = "mnuViewOptions";
 inline constexpr char ViewSpellingOptions[] = "mnuViewSpellingOptions";
+inline constexpr char ViewCustomize[] = "mnuViewCustomize";
 
 inline constexpr char ProjectAdd[] = "mnuProjectAdd";
 inline constexpr char ProjectRemove[] = "mnuProjectRemove";

@@ -48,7 +48,7 @@ inline const Setting<bool> AutoSave { "AutoSave", false };
 inline const Setting<int> AutoSaveInterval { "AutoSaveInterval", 5 }; // minutes, 1 to 60
 inline const Setting<bool> Backups { "Backups", true };
 inline const Setting<bool> Reopen { "Reopen", true };
-inline const Setting<bool> ReclaimFileExt { "ReclaimFileExt", true }; // file types taken back at start
+inline const Setting<bool> ReclaimFileExt { "ReclaimFileExt", false }; // file types taken back at start
 inline const Setting<bool> Braces { "Braces", true }; // show the matching "{" when "}" is typed
 inline const Setting<QString> BraceDelay { "BraceDelay", QStringLiteral("500") }; // ms, digits only
 inline const Setting<bool> CompBrace { "CompBrace", true };

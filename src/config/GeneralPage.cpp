@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -43,6 +44,14 @@ GeneralPage::GeneralPage(Options &options, QWidget *parent) : QWidget(parent), o
     CheckFileExtensionsStartup = makeCheck(this, "CheckFileExtensionsStartup", tr("reclaim file extensions"),
         tr("When set Tavrel reclaims lost file extensions."), options_.reclaimFileExt);
     connect(CheckAutoSave, &QCheckBox::toggled, this, &GeneralPage::updateEnabling);
+    checkListExtensions = new QListWidget(this);
+    checkListExtensions->setObjectName(QStringLiteral("checkListExtensions"));
+    for (const FileTypes::FileType &type : FileTypes::all()) {
+        auto *item = new QListWidgetItem(type.itemText, checkListExtensions);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    checkListExtensions->setMaximumHeight(checkListExtensions->sizeHintForRow(0) * 5);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(CheckBIB);
@@ -55,6 +64,8 @@ GeneralPage::GeneralPage(Options &options, QWidget *parent) : QWidget(parent), o
     layout->addLayout(autoSave);
     layout->addWidget(CheckBackup);
     layout->addWidget(checkReopen);
+    layout->addWidget(new QLabel(tr("Open these file types with Tavrel:"), this));
+    layout->addWidget(checkListExtensions);
     layout->addWidget(CheckFileExtensionsStartup);
     layout->addStretch();
     load();
@@ -81,4 +92,30 @@ void GeneralPage::load()
 void GeneralPage::updateEnabling()
 {
     EditAutoSave->setEnabled(CheckAutoSave->isChecked());
+}
+
+void GeneralPage::CheckFileExtensions()
+{
+    const FileTypes::Folders folders = FileTypes::userFolders();
+    for (int i = 0; i < checkListExtensions->count(); ++i)
+        if (FileTypes::isRegistered(folders, FileTypes::all().at(i).mimeType))
+            checkListExtensions->item(i)->setCheckState(Qt::Checked);
+}
+
+void GeneralPage::tickAllFileTypes()
+{
+    for (int i = 0; i < checkListExtensions->count(); ++i)
+        checkListExtensions->item(i)->setCheckState(Qt::Checked);
+}
+
+QList<FileTypes::FileType> GeneralPage::typesToRegister() const
+{
+    const FileTypes::Folders folders = FileTypes::userFolders();
+    QList<FileTypes::FileType> types;
+    for (int i = 0; i < checkListExtensions->count(); ++i) {
+        const FileTypes::FileType &type = FileTypes::all().at(i);
+        if (checkListExtensions->item(i)->checkState() == Qt::Checked && !FileTypes::isRegistered(folders, type.mimeType))
+            types.append(type);
+    }
+    return types;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "config/FileTypes.h"
+
 #include <QWidget>
 
 class QCheckBox;
+class QListWidget;
 class QSpinBox;
 struct Options;
 
@@ -14,6 +17,15 @@ public:
     explicit GeneralPage(Options &options, QWidget *parent = nullptr);
     // Shows the options' values.
     void load();
+
+    // Ticks each file type that is registered to Tavrel; the others keep
+    // their ticks.
+    void CheckFileExtensions();
+    void tickAllFileTypes();
+    // The ticked types that are not registered to Tavrel yet.
+    QList<FileTypes::FileType> typesToRegister() const;
+
+    QListWidget *checkListExtensions;
 
 private:
     void updateEnabling();

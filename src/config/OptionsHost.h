@@ -29,4 +29,9 @@ public:
     virtual QList<ReservedKey> reservedKeys() const = 0;
     // The structure commands changed: open documents are outlined again.
     virtual void structureCommandsChanged() = 0;
+    // Cancel: the toolbar layout saved in Toolbars.dat comes back.
+    virtual void reloadToolbarLayout() { }
+    // Default: the toolbars take the default captions and style, and their
+    // layout is saved.
+    virtual void resetToolbars() { }
 };

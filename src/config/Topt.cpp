@@ -6,6 +6,7 @@
 #include "base/TLog.h"
 #include "config/CleanupPage.h"
 #include "config/EditorPage.h"
+#include "config/FileTypes.h"
 #include "config/GeneralPage.h"
 #include "config/OptionsHost.h"
 #include "config/ProgramsPage.h"
@@ -131,9 +132,34 @@ void Topt::LoadOptions()
     LogStep(QStringLiteral("Reading Shortcuts..."));
     loadShortcuts();
     general_->load();
+    general_->CheckFileExtensions();
     editor_->load();
     cleanup_->load();
     loadStructure();
+    // Reclaiming takes every type back; it is off unless the user asks, so
+    // a start never silently overrides the desktop's choices.
+    if (options.reclaimFileExt) {
+        general_->tickAllFileTypes();
+        RegisterFileExtensions();
+    }
+}
+
+QString Topt::RegisterFileExtensions()
+{
+    const QList<FileTypes::FileType> types = general_->typesToRegister();
+    const QString why = FileTypes::registerTypes(FileTypes::userFolders(), types,
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Tavrel"), host_.programFolder() + QStringLiteral("/Bitmaps"));
+    if (!why.isEmpty()) {
+        LogError(QStringLiteral("RegisterFileExtensions: ") + why);
+        message_(why);
+    }
+    return why;
+}
+
+void Topt::showEvent(QShowEvent *event)
+{
+    general_->CheckFileExtensions();
+    QDialog::showEvent(event);
 }
 
 void Topt::loadKeywords()
@@ -193,6 +219,7 @@ void Topt::SaveOptions()
     const QString scutFile = host_.userFolder() + QLatin1Char('/') + QLatin1String(ShortcutFile::FileName);
     if (!TextListFile::write(scutFile, ShortcutFile::format(shortcutsPage_->shortcuts()), &why))
         error(tr("Error writing"), scutFile, why);
+    RegisterFileExtensions();
 }
 
 void Topt::revert()
@@ -201,6 +228,7 @@ void Topt::revert()
     LoadOptions();
     // Entries added or deleted before Cancel: the menu follows the list read.
     host_.rebuildProgramActions();
+    host_.reloadToolbarLayout();
 }
 
 void Topt::done(int result)
@@ -223,6 +251,7 @@ bool Topt::restoreDefaults()
     const WaitCursor wait;
     LoadOptions();
     host_.rebuildProgramActions();
+    host_.resetToolbars();
     return true;
 }
 

@@ -59,6 +59,13 @@ public:
 
     void done(int result) override;
 
+    // Registers the ticked file types not registered yet; empty on
+    // success, else why not (also shown).
+    QString RegisterFileExtensions();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void BitBtn1Click();
     void loadKeywords();

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
@@ -38,10 +39,32 @@ class ProgramStartTest : public QObject, private MainWindowFixture {
 
     // Starts the program and ends it once its main window is up, which is
     // when it listens for later starts.
-    static void startUntilItListens()
+    // A program folder like the build's, with the program copied and the
+    // shipped files linked, and with the given wizard script or without
+    // any wizard; the program's path.
+    static QString programFolder(QTemporaryDir &folder, const QByteArray &wizard = QByteArray())
+    {
+        const QFileInfo binary(QStringLiteral(TAVREL_BINARY));
+        const QStringList entries = binary.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries)
+            if (entry != binary.fileName() && entry != QLatin1String("TavrelWizard"))
+                QFile::link(binary.dir().filePath(entry), folder.filePath(entry));
+        const QString program = folder.filePath(binary.fileName());
+        QFile::copy(binary.filePath(), program);
+        if (!wizard.isEmpty()) {
+            QFile script(folder.filePath(QStringLiteral("TavrelWizard")));
+            script.open(QIODevice::WriteOnly);
+            script.write(wizard);
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        return program;
+    }
+
+    static void startUntilItListens(const QString &program = QStringLiteral(TAVREL_BINARY))
     {
         QProcess first;
-        first.start(QStringLiteral(TAVREL_BINARY), {});
+        first.start(program, {});
         QVERIFY(first.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(socketCount(), 1, 20000);
         first.kill();
@@ -97,10 +120,26 @@ private Q_SLOTS:
             QVERIFY2(logText.contains(line), qPrintable(line));
     }
 
+    void firstStartRunsTheWizardInstead()
+    {
+        QFile::remove(SettingsStore().fileName());
+        QTemporaryDir folder;
+        const QString marker = folder.filePath(QStringLiteral("wizard ran"));
+        const QString program
+            = programFolder(folder, "#!/bin/sh\necho started > '" + QFile::encodeName(marker) + "'\n");
+        QProcess first;
+        first.start(program, {});
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        QCOMPARE(socketCount(), 0); // no main window
+    }
+
     void firstStartWithoutWizardTakesTheShippedDefaults()
     {
         QFile::remove(SettingsStore().fileName());
-        startUntilItListens();
+        QTemporaryDir folder;
+        startUntilItListens(programFolder(folder));
         if (QTest::currentTestFailed())
             return;
 
@@ -119,7 +158,8 @@ private Q_SLOTS:
     void firstStartWithoutWizardFillsAnEmptyProgramList()
     {
         MainWindowFixture::writeFile(SettingsStore().fileName(), "[Tavrel2000]\nWidth=800\nTeXProgsCommand1=lost\n");
-        startUntilItListens();
+        QTemporaryDir folder;
+        startUntilItListens(programFolder(folder));
         if (QTest::currentTestFailed())
             return;
 

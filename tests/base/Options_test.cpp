@@ -90,7 +90,7 @@ TEST_F(OptionsTest, everyOptionSurvivesSaveAndLoad)
     changed.autoSaveInterval = 10;
     changed.backups = false;
     changed.reopen = false;
-    changed.reclaimFileExt = false;
+    changed.reclaimFileExt = true;
     changed.braces = false;
     changed.braceDelay = QStringLiteral("250");
     changed.compBrace = false;

@@ -332,7 +332,7 @@ const std::vector<DeclaredCase> &declaredCases()
         declared(TeXStyleBracket, "TeXStyleBracket", ""),
         declared(TeXStyleParanthesis, "TeXStyleParanthesis", ""),
         declared(TeXStyleMath, "TeXStyleMath", ""),
-        declared(ReclaimFileExt, "ReclaimFileExt", "1"),
+        declared(ReclaimFileExt, "ReclaimFileExt", "0"),
         declared(Braces, "Braces", "1"),
         declared(BraceDelay, "BraceDelay", "500"),
         declared(CompBrace, "CompBrace", "1"),

@@ -18,10 +18,11 @@ set(rules
   "runner: vbscript table bib workplace editor app cli config macros"
   "workplace: vbscript table runner editor app cli config bib/window macros"
   "editor: app cli config bib/window macros"
-  "app: cli"
+  "app: cli wizard"
   "macros: app cli"
   "config: vbscript table bib workplace editor app cli macros"
   "cli: app editor macros"
+  "wizard: app cli editor config macros workplace bib table vbscript"
 )
 
 set(ruled "")

@@ -1,0 +1,122 @@
+#include "config/FileTypes.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QStringList texAndProject = { QStringLiteral("text/x-tex"), QStringLiteral("text/x-tavrel-project") };
+
+TEST(FileTypesTest, defaultsAreSetAndEverythingElseKept)
+{
+    const struct {
+        const char *name;
+        const char *before;
+        const char *after;
+    } cases[] = {
+        { "no file", "", "[Default Applications]\ntext/x-tex=tavrel.desktop;\ntext/x-tavrel-project=tavrel.desktop;\n" },
+        { "another program's default stays behind ours",
+            "[Added Associations]\ntext/x-tex=gedit.desktop;\n\n[Default Applications]\nimage/png=eog.desktop\n"
+            "text/x-tex=texworks.desktop;gedit.desktop;\n",
+            "[Added Associations]\ntext/x-tex=gedit.desktop;\n\n[Default Applications]\nimage/png=eog.desktop\n"
+            "text/x-tex=tavrel.desktop;texworks.desktop;gedit.desktop;\ntext/x-tavrel-project=tavrel.desktop;\n" },
+        { "the group ends before the next one",
+            "[Default Applications]\nimage/png=eog.desktop\n\n[Removed Associations]\ntext/x-tex=kile.desktop\n",
+            "[Default Applications]\nimage/png=eog.desktop\ntext/x-tex=tavrel.desktop;\n"
+            "text/x-tavrel-project=tavrel.desktop;\n\n[Removed Associations]\ntext/x-tex=kile.desktop\n" },
+        { "registered again: no doubles",
+            "[Default Applications]\ntext/x-tex=tavrel.desktop;\ntext/x-tavrel-project=tavrel.desktop;\n",
+            "[Default Applications]\ntext/x-tex=tavrel.desktop;\ntext/x-tavrel-project=tavrel.desktop;\n" },
+        { "a group of others only", "[Added Associations]\nimage/png=eog.desktop;",
+            "[Added Associations]\nimage/png=eog.desktop;\n\n[Default Applications]\ntext/x-tex=tavrel.desktop;\n"
+            "text/x-tavrel-project=tavrel.desktop;\n" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileTypes::withDefaults(QByteArray(c.before), texAndProject), QByteArray(c.after)) << c.name;
+}
+
+TEST(FileTypesTest, registrationInAnXdgTreeKeepsOtherProgramsEntries)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FileTypes::Folders folders { dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")) };
+    const QString mimeApps = folders.configHome + QStringLiteral("/mimeapps.list");
+    writeFile(mimeApps, "[Default Applications]\ntext/x-tex=texworks.desktop\ntext/x-bibtex=jabref.desktop\n");
+    writeFile(dir.filePath(QStringLiteral("icons/tavrel.png")), "png");
+
+    const QList<FileTypes::FileType> types = { FileTypes::all().at(0), FileTypes::all().at(2) }; // .tex, .tvp
+    const QString program = dir.filePath(QStringLiteral("my bin/Tavrel"));
+    EXPECT_EQ(FileTypes::registerTypes(folders, types, program, dir.filePath(QStringLiteral("icons"))), QString());
+
+    EXPECT_TRUE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tex")));
+    EXPECT_TRUE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tavrel-project")));
+    EXPECT_FALSE(FileTypes::isRegistered(folders, QStringLiteral("text/x-bibtex")));
+    const QByteArray list = readFile(mimeApps);
+    EXPECT_TRUE(list.contains("text/x-bibtex=jabref.desktop\n")) << list.constData();
+    EXPECT_TRUE(list.contains("text/x-tex=tavrel.desktop;texworks.desktop;\n")) << list.constData();
+
+    const QByteArray entry = readFile(folders.dataHome + QStringLiteral("/applications/tavrel.desktop"));
+    EXPECT_TRUE(entry.contains("Exec=\"" + program.toUtf8() + "\" %F\n")) << entry.constData();
+    EXPECT_TRUE(entry.contains("text/x-tavrel-macro")) << entry.constData();
+    EXPECT_EQ(readFile(folders.dataHome + QStringLiteral("/mime/packages/tavrel.xml")), FileTypes::mimePackage());
+    EXPECT_EQ(readFile(folders.dataHome + QStringLiteral("/icons/hicolor/48x48/mimetypes/text-x-tavrel-project.png")),
+        QByteArray("png"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+        EXPECT_TRUE(readFile(folders.dataHome + QStringLiteral("/mime/globs2")).contains("text/x-tavrel-project:*.tvp"));
+    }
+}
+
+TEST(FileTypesTest, aFailedRegistrationSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("config")), "a file where the folder should be");
+    const FileTypes::Folders folders { dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")) };
+    const QString why = FileTypes::registerTypes(folders, FileTypes::all(), QStringLiteral("/usr/bin/Tavrel"), QString());
+    EXPECT_TRUE(why.startsWith(QStringLiteral("The file types could not be registered."))) << why.toStdString();
+    EXPECT_TRUE(why.contains(dir.filePath(QStringLiteral("config")))) << why.toStdString();
+    EXPECT_FALSE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tex")));
+}
+
+TEST(FileTypesTest, theDesktopEntryQuotesWhatItsExecKeyWouldMisread)
+{
+    const struct {
+        const char *program;
+        const char *exec;
+    } cases[] = {
+        { "/usr/bin/Tavrel", "Exec=/usr/bin/Tavrel %F\n" },
+        { "/opt/my tex/Tavrel", "Exec=\"/opt/my tex/Tavrel\" %F\n" },
+        { "/opt/100%/Tavrel", "Exec=/opt/100%%/Tavrel %F\n" },
+        { "/opt/a$b/Tavrel", "Exec=\"/opt/a\\\\$b/Tavrel\" %F\n" },
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(FileTypes::desktopEntry(QLatin1String(c.program), { QStringLiteral("text/x-tex") }).contains(c.exec))
+            << c.program;
+}
+
+TEST(FileTypesTest, theInstalledMimePackageIsTheOneRegistered)
+{
+    EXPECT_EQ(readFile(QStringLiteral(TAVREL_SOURCE_DIR "/desktop/tavrel-mime.xml")), FileTypes::mimePackage());
+}
+
+} // namespace
