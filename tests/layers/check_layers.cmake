@@ -19,7 +19,7 @@ set(rules
   "workplace: vbscript table runner editor app cli config bib/window macros"
   "editor: app cli config bib/window macros"
   "app: cli wizard"
-  "macros: app cli"
+  "macros: app cli wizard"
   "config: vbscript table bib workplace editor app cli macros"
   "cli: app editor macros"
   "wizard: app cli editor config macros workplace bib table vbscript"
