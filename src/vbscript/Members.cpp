@@ -63,26 +63,39 @@ const ClassMember *MemberExpr::member(Frame &f, const ClassInstance &instance) c
 
 namespace {
 
-// ClassInstance is final: comparing the type is cheaper than dynamic_cast,
-// which shows in every member call on a built-in object.
+// ClassInstance is final and its type information has one definition (it
+// has a key function): comparing the address is cheaper than dynamic_cast
+// or comparing type names, which shows in every call on a built-in object.
 ClassInstance *asInstance(Object *object)
 {
-    return typeid(*object) == typeid(ClassInstance) ? static_cast<ClassInstance *>(object) : nullptr;
+    return &typeid(*object) == &typeid(ClassInstance) ? static_cast<ClassInstance *>(object) : nullptr;
 }
 
-std::shared_ptr<Object> requireObject(const Variant &v)
+// The object v holds; the caller's copy of v keeps it alive.
+Object *requireObject(const Variant &v)
 {
     if (!v.isObject() || !v.objectValue())
         throwError(ErrObjectRequired);
-    return v.objectValue();
+    return v.objectValue().get();
 }
 
 } // namespace
 
+int MemberExpr::memberId(const Object &obj) const
+{
+    const std::type_info *type = &typeid(obj);
+    if (type != m_idType) {
+        m_id = obj.memberId(name);
+        m_idType = type;
+    }
+    return m_id;
+}
+
 Variant MemberExpr::eval(Frame &f) const
 {
-    const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = asInstance(obj.get())) {
+    const Variant held = target(f);
+    Object *const obj = requireObject(held);
+    if (auto *instance = asInstance(obj)) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -101,6 +114,10 @@ Variant MemberExpr::eval(Frame &f) const
             return callMember(f, *m->get, *instance, args);
         }
     }
+    if (const int id = memberId(*obj); id >= 0) {
+        const ArgValues a(f, args);
+        return obj->invokeMember(id, a.values(), InvokeKind::Get);
+    }
     ExternalArgs a(f, args);
     Variant result = obj->invoke(name, a.values, InvokeKind::Get);
     a.copyBack();
@@ -109,8 +126,9 @@ Variant MemberExpr::eval(Frame &f) const
 
 void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
 {
-    const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = asInstance(obj.get())) {
+    const Variant held = target(f);
+    Object *const obj = requireObject(held);
+    if (auto *instance = asInstance(obj)) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -136,6 +154,12 @@ void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
         }
         }
     }
+    if (const int id = memberId(*obj); id >= 0) {
+        const ArgValues a(f, args, 1);
+        a[args.size()] = std::move(value);
+        obj->invokeMember(id, a.values(), isSet ? InvokeKind::Set : InvokeKind::Let);
+        return;
+    }
     std::vector<Variant> values = evalArgs(f, args);
     values.push_back(std::move(value));
     obj->invoke(name, values, isSet ? InvokeKind::Set : InvokeKind::Let);
@@ -143,8 +167,9 @@ void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
 
 void MemberExpr::callStatement(Frame &f) const
 {
-    const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = asInstance(obj.get())) {
+    const Variant held = target(f);
+    Object *const obj = requireObject(held);
+    if (auto *instance = asInstance(obj)) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -163,6 +188,11 @@ void MemberExpr::callStatement(Frame &f) const
             callMember(f, *m->get, *instance, args);
             return;
         }
+    }
+    if (const int id = memberId(*obj); id >= 0) {
+        const ArgValues a(f, args);
+        obj->invokeMember(id, a.values(), InvokeKind::Method);
+        return;
     }
     ExternalArgs a(f, args);
     obj->invoke(name, a.values, InvokeKind::Method);
@@ -210,7 +240,7 @@ void IndexExpr::callStatement(Frame &f) const
 {
     const Variant value = base->eval(f);
     if (value.isObject()) {
-        const std::shared_ptr<Object> obj = requireObject(value);
+        Object *const obj = requireObject(value);
         std::vector<Variant> values = evalArgs(f, args);
         obj->invoke(QString(), values, InvokeKind::Method);
         return;
