@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <cmath>
-#include <optional>
 #include <typeinfo>
 
 namespace vbs {
@@ -300,30 +299,10 @@ inline bool plainNumber(const Variant &v, double &d)
     }
 }
 
-template <typename T>
-inline std::optional<Variant> compared(BinaryOp op, T x, T y)
-{
-    switch (op) {
-    case BinaryOp::Eq:
-        return Variant::fromBool(x == y);
-    case BinaryOp::Ne:
-        return Variant::fromBool(x != y);
-    case BinaryOp::Lt:
-        return Variant::fromBool(x < y);
-    case BinaryOp::Gt:
-        return Variant::fromBool(x > y);
-    case BinaryOp::Le:
-        return Variant::fromBool(x <= y);
-    case BinaryOp::Ge:
-        return Variant::fromBool(x >= y);
-    default:
-        return std::nullopt;
-    }
-}
-
-// The common Integer, Long and Double cases without the general rules;
-// nullopt leaves the rest (and every error) to them.
-std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant &b)
+// The common Integer, Long and Double cases without the general rules,
+// each result built straight in the caller's place; the rest (and every
+// error) goes to binaryOp.
+inline Variant quickBinary(BinaryOp op, const Variant &a, const Variant &b, int literalSide)
 {
     const std::uint16_t ta = a.type(), tb = b.type();
     if ((ta == vbLong || ta == vbInteger) && (tb == vbLong || tb == vbInteger)) {
@@ -338,14 +317,33 @@ std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant 
         case BinaryOp::Mul:
             return wholeResult(x * y, integers);
         case BinaryOp::Mod:
-            return y ? std::optional<Variant>(wholeResult(x % y, integers)) : std::nullopt;
+            if (y)
+                return wholeResult(x % y, integers);
+            break;
         case BinaryOp::IntDiv:
-            return y ? std::optional<Variant>(wholeResult(x / y, integers)) : std::nullopt;
+            if (y)
+                return wholeResult(x / y, integers);
+            break;
         case BinaryOp::Div:
-            return y ? std::optional<Variant>(Variant::fromDouble(double(x) / double(y))) : std::nullopt;
+            if (y)
+                return Variant::fromDouble(double(x) / double(y));
+            break;
+        case BinaryOp::Eq:
+            return Variant::fromBool(x == y);
+        case BinaryOp::Ne:
+            return Variant::fromBool(x != y);
+        case BinaryOp::Lt:
+            return Variant::fromBool(x < y);
+        case BinaryOp::Gt:
+            return Variant::fromBool(x > y);
+        case BinaryOp::Le:
+            return Variant::fromBool(x <= y);
+        case BinaryOp::Ge:
+            return Variant::fromBool(x >= y);
         default:
-            return compared(op, x, y);
+            break;
         }
+        return binaryOp(op, a, b, literalSide);
     }
     double x, y;
     if ((ta == vbDouble || tb == vbDouble) && plainNumber(a, x) && plainNumber(b, y)) {
@@ -362,17 +360,28 @@ std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant 
             break;
         case BinaryOp::Div:
             if (y == 0)
-                return std::nullopt;
+                return binaryOp(op, a, b, literalSide);
             r = x / y;
             break;
+        case BinaryOp::Eq:
+            return Variant::fromBool(x == y);
+        case BinaryOp::Ne:
+            return Variant::fromBool(x != y);
+        case BinaryOp::Lt:
+            return Variant::fromBool(x < y);
+        case BinaryOp::Gt:
+            return Variant::fromBool(x > y);
+        case BinaryOp::Le:
+            return Variant::fromBool(x <= y);
+        case BinaryOp::Ge:
+            return Variant::fromBool(x >= y);
         default:
-            return compared(op, x, y);
+            return binaryOp(op, a, b, literalSide);
         }
-        if (!std::isfinite(r))
-            return std::nullopt;
-        return Variant::fromDouble(r);
+        if (std::isfinite(r))
+            return Variant::fromDouble(r);
     }
-    return std::nullopt;
+    return binaryOp(op, a, b, literalSide);
 }
 
 } // namespace
@@ -392,9 +401,7 @@ Variant BinaryExpr::eval(Frame &f) const
         heldB = rhs->eval(f);
         b = &heldB;
     }
-    if (std::optional<Variant> quick = quickBinary(op, *a, *b))
-        return std::move(*quick);
-    return binaryOp(op, *a, *b, literalSide);
+    return quickBinary(op, *a, *b, literalSide);
 }
 
 Variant NewExpr::eval(Frame &f) const
