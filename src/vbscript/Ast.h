@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace vbs {
 
 struct Frame;
+class Object;
 struct Procedure;
 struct ClassDef;
 struct GlobalSymbol;
@@ -190,8 +192,12 @@ struct MemberExpr final : Expr {
 private:
     Variant target(Frame &f) const;
     const ClassMember *member(Frame &f, const ClassInstance &instance) const;
+    // The object's number for the member (Object::memberId), or -1.
+    int memberId(const Object &object) const;
     mutable const ClassDef *m_cachedClass = nullptr;
     mutable int m_cachedMember = -1;
+    mutable const std::type_info *m_idType = nullptr; // the class m_id belongs to
+    mutable int m_id = -1;
 };
 
 // expr(args) where expr is not a bare name or member: f(1)(2), (x)(0).

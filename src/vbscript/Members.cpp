@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <cmath>
-#include <optional>
 #include <typeinfo>
 
 namespace vbs {
@@ -63,26 +62,39 @@ const ClassMember *MemberExpr::member(Frame &f, const ClassInstance &instance) c
 
 namespace {
 
-// ClassInstance is final: comparing the type is cheaper than dynamic_cast,
-// which shows in every member call on a built-in object.
+// ClassInstance is final and its type information has one definition (it
+// has a key function): comparing the address is cheaper than dynamic_cast
+// or comparing type names, which shows in every call on a built-in object.
 ClassInstance *asInstance(Object *object)
 {
-    return typeid(*object) == typeid(ClassInstance) ? static_cast<ClassInstance *>(object) : nullptr;
+    return &typeid(*object) == &typeid(ClassInstance) ? static_cast<ClassInstance *>(object) : nullptr;
 }
 
-std::shared_ptr<Object> requireObject(const Variant &v)
+// The object v holds; the caller's copy of v keeps it alive.
+Object *requireObject(const Variant &v)
 {
     if (!v.isObject() || !v.objectValue())
         throwError(ErrObjectRequired);
-    return v.objectValue();
+    return v.objectValue().get();
 }
 
 } // namespace
 
+int MemberExpr::memberId(const Object &obj) const
+{
+    const std::type_info *type = &typeid(obj);
+    if (type != m_idType) {
+        m_id = obj.memberId(name);
+        m_idType = type;
+    }
+    return m_id;
+}
+
 Variant MemberExpr::eval(Frame &f) const
 {
-    const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = asInstance(obj.get())) {
+    const Variant held = target(f);
+    Object *const obj = requireObject(held);
+    if (auto *instance = asInstance(obj)) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -101,6 +113,10 @@ Variant MemberExpr::eval(Frame &f) const
             return callMember(f, *m->get, *instance, args);
         }
     }
+    if (const int id = memberId(*obj); id >= 0) {
+        const ArgValues a(f, args);
+        return obj->invokeMember(id, a.values(), InvokeKind::Get);
+    }
     ExternalArgs a(f, args);
     Variant result = obj->invoke(name, a.values, InvokeKind::Get);
     a.copyBack();
@@ -109,8 +125,9 @@ Variant MemberExpr::eval(Frame &f) const
 
 void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
 {
-    const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = asInstance(obj.get())) {
+    const Variant held = target(f);
+    Object *const obj = requireObject(held);
+    if (auto *instance = asInstance(obj)) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -136,6 +153,12 @@ void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
         }
         }
     }
+    if (const int id = memberId(*obj); id >= 0) {
+        const ArgValues a(f, args, 1);
+        a[args.size()] = std::move(value);
+        obj->invokeMember(id, a.values(), isSet ? InvokeKind::Set : InvokeKind::Let);
+        return;
+    }
     std::vector<Variant> values = evalArgs(f, args);
     values.push_back(std::move(value));
     obj->invoke(name, values, isSet ? InvokeKind::Set : InvokeKind::Let);
@@ -143,8 +166,9 @@ void MemberExpr::assign(Frame &f, Variant value, bool isSet) const
 
 void MemberExpr::callStatement(Frame &f) const
 {
-    const std::shared_ptr<Object> obj = requireObject(target(f));
-    if (auto *instance = asInstance(obj.get())) {
+    const Variant held = target(f);
+    Object *const obj = requireObject(held);
+    if (auto *instance = asInstance(obj)) {
         instance->interpreter();
         const ClassMember *m = member(f, *instance);
         switch (m->kind) {
@@ -163,6 +187,11 @@ void MemberExpr::callStatement(Frame &f) const
             callMember(f, *m->get, *instance, args);
             return;
         }
+    }
+    if (const int id = memberId(*obj); id >= 0) {
+        const ArgValues a(f, args);
+        obj->invokeMember(id, a.values(), InvokeKind::Method);
+        return;
     }
     ExternalArgs a(f, args);
     obj->invoke(name, a.values, InvokeKind::Method);
@@ -210,7 +239,7 @@ void IndexExpr::callStatement(Frame &f) const
 {
     const Variant value = base->eval(f);
     if (value.isObject()) {
-        const std::shared_ptr<Object> obj = requireObject(value);
+        Object *const obj = requireObject(value);
         std::vector<Variant> values = evalArgs(f, args);
         obj->invoke(QString(), values, InvokeKind::Method);
         return;
@@ -270,30 +299,10 @@ inline bool plainNumber(const Variant &v, double &d)
     }
 }
 
-template <typename T>
-inline std::optional<Variant> compared(BinaryOp op, T x, T y)
-{
-    switch (op) {
-    case BinaryOp::Eq:
-        return Variant::fromBool(x == y);
-    case BinaryOp::Ne:
-        return Variant::fromBool(x != y);
-    case BinaryOp::Lt:
-        return Variant::fromBool(x < y);
-    case BinaryOp::Gt:
-        return Variant::fromBool(x > y);
-    case BinaryOp::Le:
-        return Variant::fromBool(x <= y);
-    case BinaryOp::Ge:
-        return Variant::fromBool(x >= y);
-    default:
-        return std::nullopt;
-    }
-}
-
-// The common Integer, Long and Double cases without the general rules;
-// nullopt leaves the rest (and every error) to them.
-std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant &b)
+// The common Integer, Long and Double cases without the general rules,
+// each result built straight in the caller's place; the rest (and every
+// error) goes to binaryOp.
+inline Variant quickBinary(BinaryOp op, const Variant &a, const Variant &b, int literalSide)
 {
     const std::uint16_t ta = a.type(), tb = b.type();
     if ((ta == vbLong || ta == vbInteger) && (tb == vbLong || tb == vbInteger)) {
@@ -308,14 +317,33 @@ std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant 
         case BinaryOp::Mul:
             return wholeResult(x * y, integers);
         case BinaryOp::Mod:
-            return y ? std::optional<Variant>(wholeResult(x % y, integers)) : std::nullopt;
+            if (y)
+                return wholeResult(x % y, integers);
+            break;
         case BinaryOp::IntDiv:
-            return y ? std::optional<Variant>(wholeResult(x / y, integers)) : std::nullopt;
+            if (y)
+                return wholeResult(x / y, integers);
+            break;
         case BinaryOp::Div:
-            return y ? std::optional<Variant>(Variant::fromDouble(double(x) / double(y))) : std::nullopt;
+            if (y)
+                return Variant::fromDouble(double(x) / double(y));
+            break;
+        case BinaryOp::Eq:
+            return Variant::fromBool(x == y);
+        case BinaryOp::Ne:
+            return Variant::fromBool(x != y);
+        case BinaryOp::Lt:
+            return Variant::fromBool(x < y);
+        case BinaryOp::Gt:
+            return Variant::fromBool(x > y);
+        case BinaryOp::Le:
+            return Variant::fromBool(x <= y);
+        case BinaryOp::Ge:
+            return Variant::fromBool(x >= y);
         default:
-            return compared(op, x, y);
+            break;
         }
+        return binaryOp(op, a, b, literalSide);
     }
     double x, y;
     if ((ta == vbDouble || tb == vbDouble) && plainNumber(a, x) && plainNumber(b, y)) {
@@ -332,17 +360,28 @@ std::optional<Variant> quickBinary(BinaryOp op, const Variant &a, const Variant 
             break;
         case BinaryOp::Div:
             if (y == 0)
-                return std::nullopt;
+                return binaryOp(op, a, b, literalSide);
             r = x / y;
             break;
+        case BinaryOp::Eq:
+            return Variant::fromBool(x == y);
+        case BinaryOp::Ne:
+            return Variant::fromBool(x != y);
+        case BinaryOp::Lt:
+            return Variant::fromBool(x < y);
+        case BinaryOp::Gt:
+            return Variant::fromBool(x > y);
+        case BinaryOp::Le:
+            return Variant::fromBool(x <= y);
+        case BinaryOp::Ge:
+            return Variant::fromBool(x >= y);
         default:
-            return compared(op, x, y);
+            return binaryOp(op, a, b, literalSide);
         }
-        if (!std::isfinite(r))
-            return std::nullopt;
-        return Variant::fromDouble(r);
+        if (std::isfinite(r))
+            return Variant::fromDouble(r);
     }
-    return std::nullopt;
+    return binaryOp(op, a, b, literalSide);
 }
 
 } // namespace
@@ -362,9 +401,7 @@ Variant BinaryExpr::eval(Frame &f) const
         heldB = rhs->eval(f);
         b = &heldB;
     }
-    if (std::optional<Variant> quick = quickBinary(op, *a, *b))
-        return std::move(*quick);
-    return binaryOp(op, *a, *b, literalSide);
+    return quickBinary(op, *a, *b, literalSide);
 }
 
 Variant NewExpr::eval(Frame &f) const

@@ -127,11 +127,16 @@ Variant NameExpr::readValue(Frame &f, const Variant &value) const
         const std::int32_t i = args[0].expr->eval(f).toLong();
         return value.arrayValue()->at(&i, 1);
     }
-    std::vector<Variant> indices = evalArgs(f, args);
     if (value.isObject()) {
+        const ArgValues a(f, args);
         const Variant keep = value; // the call may replace the variable
+        if (Object *object = keep.isObject() ? keep.objectValue().get() : nullptr)
+            if (const int id = object->memberId(QString()); id >= 0)
+                return object->invokeMember(id, a.values(), InvokeKind::Get);
+        std::vector<Variant> indices(a.values().begin(), a.values().end());
         return indexValue(keep, indices);
     }
+    std::vector<Variant> indices = evalArgs(f, args);
     return indexValue(value, indices);
 }
 
@@ -309,13 +314,22 @@ void NameExpr::assignTo(Frame &f, Variant &storage, Variant value, bool isSet) c
         storage = isSet ? setValue(std::move(value)) : letValue(std::move(value));
         return;
     }
-    std::vector<Variant> indices = evalArgs(f, args);
     if (storage.isObject()) {
-        const Variant keep = storage;
+        const ArgValues a(f, args, 1);
+        const Variant keep = storage; // the call may replace the variable
+        if (Object *object = keep.isObject() ? keep.objectValue().get() : nullptr) {
+            if (const int id = object->memberId(QString()); id >= 0) {
+                a[args.size()] = std::move(value);
+                object->invokeMember(id, a.values(), isSet ? InvokeKind::Set : InvokeKind::Let);
+                return;
+            }
+        }
+        std::vector<Variant> indices(a.values().begin(), a.values().end() - 1);
         Variant target = keep;
         storeIndexed(target, indices, std::move(value), isSet);
         return;
     }
+    std::vector<Variant> indices = evalArgs(f, args);
     storeIndexed(storage, indices, std::move(value), isSet);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vbs {
@@ -35,6 +36,21 @@ public:
     {
         (void)items;
         return false;
+    }
+    // Call sites look a name up once, where the object offers it: the
+    // member's number for invokeMember, the same for every object of the
+    // class; -1 leaves the call to invoke.
+    virtual int memberId(const QString &name) const
+    {
+        (void)name;
+        return -1;
+    }
+    // The member numbered by memberId, with the arguments as values: it
+    // never changes them (for Let/Set the value is the last one).
+    virtual Variant invokeMember(int id, std::span<Variant> args, InvokeKind kind)
+    {
+        (void)id, (void)args, (void)kind;
+        return Variant();
     }
     // Whether the object has a member of that name (case ignored). Only asked
     // of named items whose members are global, so that a bare name in a

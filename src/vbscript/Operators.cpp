@@ -3,8 +3,10 @@
 #include "vbscript/Object.h"
 #include "vbscript/ScriptError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace vbs {
@@ -334,19 +336,66 @@ Variant opPow(const Variant &a, const Variant &b)
     return checkedDouble(std::pow(p, q));
 }
 
+namespace {
+
+// The text of a concatenation operand: a string in place, a whole number
+// written into buffer (as CStr writes it), anything else by CStr's rules
+// kept in owned. Null is no text.
+QStringView concatPiece(const Variant &v, char16_t (&buffer)[12], QString &owned)
+{
+    std::int64_t n;
+    switch (v.type()) {
+    case vbString:
+        return v.stringValue();
+    case vbNull:
+    case vbEmpty:
+        return {};
+    case vbByte:
+        n = v.byteValue();
+        break;
+    case vbInteger:
+        n = v.integerValue();
+        break;
+    case vbLong:
+        n = v.longValue();
+        break;
+    default:
+        owned = v.toString();
+        return owned;
+    }
+    char16_t *const end = std::end(buffer);
+    char16_t *p = end;
+    std::uint64_t m = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+    do {
+        *--p = char16_t(u'0' + m % 10);
+        m /= 10;
+    } while (m);
+    if (n < 0)
+        *--p = u'-';
+    return QStringView(p, end - p);
+}
+
+} // namespace
+
+// One allocation for the result, however the operands are typed.
 Variant opConcat(const Variant &a, const Variant &b)
 {
     if (a.isNull() && b.isNull())
         return Variant::null();
-    if (a.isString() && b.isString()) {
-        checkStringLength(a.stringValue().size() + b.stringValue().size());
-        return Variant(a.stringValue() + b.stringValue());
-    }
-    QString left = a.isNull() ? QString() : a.toString();
-    const QString right = b.isNull() ? QString() : b.toString();
-    checkStringLength(left.size() + right.size());
-    left += right;
-    return Variant(std::move(left));
+    char16_t bufferA[12], bufferB[12];
+    QString ownedA, ownedB;
+    const QStringView x = concatPiece(a, bufferA, ownedA);
+    const QStringView y = concatPiece(b, bufferB, ownedB);
+    checkStringLength(x.size() + y.size());
+    if (y.isEmpty() && a.isString())
+        return a;
+    if (x.isEmpty() && b.isString())
+        return b;
+    QString text(x.size() + y.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    std::copy(x.begin(), x.end(), out);
+    std::copy(y.begin(), y.end(), out + x.size());
+    return Variant(std::move(text));
 }
 
 Variant opNegate(const Variant &a)

@@ -50,6 +50,10 @@ TEST(VbsOperators, StringsAndConcatenation)
         { "WScript.Echo \"a\" & Null, TypeName(Null & Null)", "a Null" },
         { "s = \"\": For i = 1 To 3: s = s & i: Next: WScript.Echo s, Len(s)", "123 3" },
         { "s = 5: s = s & \"x\": WScript.Echo s", "5x" },
+        { "WScript.Echo -32768 & CByte(255) & \"|\" & CLng(-2147483647) - 1 & 0 & -0",
+            "-32768255|-214748364800" },
+        { "WScript.Echo TypeName(\"\" & 5), TypeName(5 & Empty), 5 & Null, Len(Empty & Empty)",
+            "String String 5 0" },
     });
 }
 

@@ -96,6 +96,88 @@ TEST(Dictionary, ObjectKeysByIdentity)
         << "arrays are no keys";
 }
 
+TEST(Dictionary, KeysCompareByClassAndValue)
+{
+    auto d = newDictionary();
+    member(d, "Add", { Variant(), S("empty") }, InvokeKind::Method);
+    member(d, "Add", { Null(), S("null") }, InvokeKind::Method);
+    member(d, "Add", { S(""), S("no text") }, InvokeKind::Method);
+    member(d, "Add", { B(true), S("true") }, InvokeKind::Method);
+    member(d, "Add", { D(0.0), S("zero") }, InvokeKind::Method);
+    member(d, "Add", { Variant::fromCurrency(15000), S("one and a half") }, InvokeKind::Method);
+    struct Lookup {
+        const char *label;
+        Variant key;
+        const char *item;
+    } lookups[] = {
+        { "Empty", Variant(), "String empty" },
+        { "Null", Null(), "String null" },
+        { "empty text is not Empty", S(""), "String no text" },
+        { "Boolean", B(true), "String true" },
+        { "minus zero is zero", D(-0.0), "String zero" },
+        { "Integer zero", I(0), "String zero" },
+        { "Single and Currency by value", Variant::fromSingle(1.5f), "String one and a half" },
+        { "Double and Currency by value", D(1.5), "String one and a half" },
+    };
+    for (const Lookup &l : lookups)
+        EXPECT_EQ(shown(member(d, "Item", { l.key })), l.item) << l.label;
+    // True is -1 as a number, yet a Boolean key stays apart from numbers.
+    EXPECT_EQ(shown(member(d, "Exists", { I(-1) })), "Boolean False");
+    EXPECT_EQ(shown(member(d, "Exists", { I(1) })), "Boolean False");
+    EXPECT_EQ(shown(member(d, "Count")), "Long 6");
+}
+
+TEST(Dictionary, ArgumentsAreNotChanged)
+{
+    // The interpreter copies an object's arguments back into the caller's
+    // variables: the dictionary must leave them as they were.
+    auto d = newDictionary();
+    std::vector<Variant> args { S("k"), S("item") };
+    d->invoke(QStringLiteral("ADD"), args, InvokeKind::Method);
+    std::vector<Variant> set { S("k"), S("new") };
+    d->invoke(QStringLiteral("item"), set, InvokeKind::Let);
+    EXPECT_EQ(shown(args[0]) + "/" + shown(args[1]), "String k/String item");
+    EXPECT_EQ(shown(set[0]) + "/" + shown(set[1]), "String k/String new");
+}
+
+TEST(Dictionary, RemovedKeysComeBackLast)
+{
+    auto d = newDictionary();
+    // Enough keys to grow the index several times, with removals between.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 2000; ++i)
+            let(d, "Item", { L(i), L(i + round) });
+        for (int i = 0; i < 2000; i += 2)
+            member(d, "Remove", { L(i) }, InvokeKind::Method);
+    }
+    EXPECT_EQ(shown(member(d, "Count")), "Long 1000");
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(shown(member(d, "Exists", { L(i) })), i % 2 ? "Boolean True" : "Boolean False") << i;
+    EXPECT_EQ(shown(member(d, "Item", { L(1999) })), "Long 2001") << "set in the last round";
+    member(d, "Remove", { L(1) }, InvokeKind::Method);
+    let(d, "Item", { L(1), S("back") });
+    const QString keys = shown(member(d, "Keys"));
+    EXPECT_TRUE(keys.startsWith("Variant() [3|5|7|")) << keys.toStdString();
+    EXPECT_TRUE(keys.endsWith("|1997|1999|1]")) << keys.toStdString();
+}
+
+TEST(Dictionary, TextCompareRenameAndRemove)
+{
+    auto d = newDictionary();
+    let(d, "CompareMode", { I(1) });
+    member(d, "Add", { S("Straße"), I(1) }, InvokeKind::Method);
+    member(d, "Add", { S("Ärger"), I(2) }, InvokeKind::Method);
+    EXPECT_EQ(shown(member(d, "Item", { S("äRGER") })), "Integer 2");
+    let(d, "Key", { S("ärger"), S("Zorn") });
+    EXPECT_EQ(shown(member(d, "Exists", { S("ÄRGER") })), "Boolean False");
+    EXPECT_EQ(shown(member(d, "Item", { S("ZORN") })), "Integer 2");
+    std::vector<Variant> clash { S("zorn"), S("STRAßE") };
+    EXPECT_THROW(d->invoke(QStringLiteral("Key"), clash, InvokeKind::Let), vbs::ScriptError)
+        << "renaming onto a key that differs in case only";
+    member(d, "Remove", { S("straße") }, InvokeKind::Method);
+    EXPECT_EQ(shown(member(d, "Keys")), "Variant() [Zorn]");
+}
+
 std::shared_ptr<vbs::Object> regExp(
     const char *pattern, bool global = false, bool ignoreCase = false, bool multiline = false)
 {

@@ -74,6 +74,20 @@ TEST_F(Scripts, Dictionary)
             "Set d = CreateObject(\"Scripting.Dictionary\")\nd.CompareMode = vbTextCompare\n"
             "d(\"Key\") = 1 : WScript.Echo d.Exists(\"KEY\"), d(\"kEy\")",
             "True 1" },
+        { "one call site, objects of several kinds",
+            "Class Bag : Public Count : End Class\n"
+            "Function CountOf(o) : CountOf = o.Count : End Function\n"
+            "Sub Put(o, k, v) : o(k) = v : End Sub\n"
+            "Set d = CreateObject(\"Scripting.Dictionary\") : Set b = New Bag : b.Count = 7\n"
+            "Set re = New RegExp : re.Pattern = \"a\" : re.Global = True\n"
+            "Put d, \"x\", 1 : Put d, \"y\", 2\n"
+            "WScript.Echo CountOf(d), CountOf(b), CountOf(re.Execute(\"aaa\")), CountOf(d)\n"
+            "x = CountOf(re)",
+            "2 7 3 2\nerror 438: Object doesn't support this property or method (line 2)" },
+        { "arguments keep their values",
+            "Set d = CreateObject(\"Scripting.Dictionary\")\nk = \"a\" : v = \"b\"\n"
+            "d.Add k, v : d.Item(k) = v : d(k) = v : WScript.Echo k, v, d(k), d.COUNT, d.item(\"a\")",
+            "a b b 1 b" },
     });
 }
 

@@ -417,6 +417,96 @@ Variant fnOct(BuiltinState &, std::vector<Variant> &args)
     return radixText(args, 8);
 }
 
+// Escape: letters, digits and @*_+-./ stay, other characters below 256
+// become %XX, the rest %uXXXX (upper-case hexadecimal digits).
+Variant fnEscape(BuiltinState &, std::vector<Variant> &args)
+{
+    const Variant v = argValue(args, 0);
+    if (v.isNull())
+        return v;
+    static const char digits[] = "0123456789ABCDEF";
+    const QString text = v.toString();
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || QStringView(u"@*_+-./").contains(c)) {
+            out += c;
+        } else if (u < 256) {
+            out += QLatin1Char('%');
+            out += QLatin1Char(digits[u >> 4]);
+            out += QLatin1Char(digits[u & 15]);
+        } else {
+            out += QLatin1String("%u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QLatin1Char(digits[(u >> shift) & 15]);
+        }
+    }
+    return Variant(std::move(out));
+}
+
+// Unescape: %XX and %uXXXX (either case) back to characters; a % not
+// followed by such digits stays as it is.
+Variant fnUnescape(BuiltinState &, std::vector<Variant> &args)
+{
+    const Variant v = argValue(args, 0);
+    if (v.isNull())
+        return v;
+    const QString text = v.toString();
+    const auto hexAt = [&text](qsizetype from, int count, char16_t &value) {
+        if (from + count > text.size())
+            return false;
+        value = 0;
+        for (int i = 0; i < count; ++i) {
+            const char16_t u = text[from + i].unicode();
+            const int d = u >= u'0' && u <= u'9' ? u - u'0'
+                : u >= u'a' && u <= u'f'         ? u - u'a' + 10
+                : u >= u'A' && u <= u'F'         ? u - u'A' + 10
+                                                 : -1;
+            if (d < 0)
+                return false;
+            value = char16_t(value * 16 + d);
+        }
+        return true;
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t value;
+        if (text[i] == QLatin1Char('%')) {
+            if (i + 1 < text.size() && (text[i + 1] == QLatin1Char('u') || text[i + 1] == QLatin1Char('U'))
+                && hexAt(i + 2, 4, value)) {
+                out += QChar(value);
+                i += 5;
+                continue;
+            }
+            if (hexAt(i + 1, 2, value)) {
+                out += QChar(value);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return Variant(std::move(out));
+}
+
+// LenB: the bytes of the text as VBScript stores it, two a character.
+Variant fnLenB(BuiltinState &, std::vector<Variant> &args)
+{
+    const Variant v = argValue(args, 0);
+    if (v.isNull())
+        return v;
+    return Variant::fromLong(std::int32_t(v.toString().size() * 2));
+}
+
+// AscB: the first byte of the stored text, the low byte of the first character.
+Variant fnAscB(BuiltinState &, std::vector<Variant> &args)
+{
+    return Variant::fromInteger(std::int16_t(firstChar(args).unicode() & 0xFF));
+}
+
 const BuiltinEntry entries[] = {
     { "Len", { fnLen, 1, 1 } },
     { "Left", { fnLeft, 2, 2 } },
@@ -443,6 +533,10 @@ const BuiltinEntry entries[] = {
     { "AscW", { fnAscW, 1, 1 } },
     { "Hex", { fnHex, 1, 1 } },
     { "Oct", { fnOct, 1, 1 } },
+    { "Escape", { fnEscape, 1, 1 } },
+    { "Unescape", { fnUnescape, 1, 1 } },
+    { "LenB", { fnLenB, 1, 1 } },
+    { "AscB", { fnAscB, 1, 1 } },
 };
 
 } // namespace
