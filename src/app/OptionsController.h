@@ -35,8 +35,18 @@ public:
     void rebuildProgramActions() override;
     QList<ReservedKey> reservedKeys() const override;
     void structureCommandsChanged() override;
+    ProgramList &makroList() override;
+    void rebuildMakroActions() override;
+    QList<ReservedKey> makroReservedKeys() const override;
+    QStringList makroModules() const override;
+    QStringList makroProcedures(const QString &module) const override;
+    void reloadMakros() override;
 
 private:
+    // The keys of the window's actions but those of one category, and the
+    // keys the later dialogs take.
+    QList<ReservedKey> keysExcept(const QString &category) const;
+
     TMainForm *form_;
     Options &options_;
     ToolRunController *tools_;

@@ -6,6 +6,7 @@
 #include "app/FindController.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/LaTeXHelpIndex.h"
+#include "app/MacroController.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
 #include "app/SpellController.h"
@@ -95,6 +96,11 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     UserDir = AppPaths::userDir();
     setWorkplaceIcons();
     tools_->loadPrograms(ProgramDir);
+    // The script API's "Tavrel" object joins here, once it exists:
+    // [this] { return Macros::wrapObject(this, scriptApi()); }. Until then
+    // scripts find "Tavrel" without members.
+    macros_ = new MacroController(this, {});
+    macros_->loadMakros(ProgramDir);
     optionsController_ = new OptionsController(this, options_, tools_);
     spell_ = new SpellController(this, documents_, commands_, options_, UserDir);
     createTypingAids();
@@ -129,6 +135,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
     LogStep(QStringLiteral("  Profile: ") + UserDir);
     PrepareUserDir(ProgramDir, UserDir);
+    macros_->loadModules(UserDir);
     recovery_ = new RecoveryKeeper(recoveryFolder(), this);
     documents_->setRecovery(recovery_);
     documents_->setTeXLooks(HighlightLooks::readTeX(store.readAll(), HighlightLooks::darkDesktop()));
@@ -294,6 +301,7 @@ void TMainForm::FormActivate()
     checkTex_ = settings.read(Settings::checkTex);
     checkMakros_ = settings.read(Settings::checkMakros);
     style_ = settings.read(Settings::style);
+    macros_->setShowCaptions(checkMakros_);
 
     QFile layout(toolbarLayoutFile_);
     if (!toolbarLayoutFile_.isEmpty() && layout.open(QIODevice::ReadOnly))
@@ -326,6 +334,7 @@ void TMainForm::FormActivate()
             }
         }
     }
+    macros_->OnStartApplication();
     startNotices_->add([this]() -> QDialog * {
         if (!tipDialog_->showAtStart())
             return nullptr;
@@ -365,6 +374,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormClose()
 {
+    macros_->OnExitApplication();
     writeWindowSettings();
     if (optionsController_)
         optionsController_->saveAtClose();

@@ -34,6 +34,7 @@ class TfrmURLError;
 class TypingAids;
 class TypingListSource;
 class LaTeXHelpIndex;
+class MacroController;
 class ToolRunController;
 class TSplash;
 class TTipDialog;
@@ -88,6 +89,7 @@ public:
     QString userSymbolsFolder() const;
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
+    MacroController *macros() const { return macros_; }
     ErrorListController *errorList() const { return errorList_; }
     OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
@@ -245,6 +247,7 @@ private:
     BibWindows *bibWindows_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
+    MacroController *macros_ = nullptr;
     OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;
     FindController *find_ = nullptr;
