@@ -10,6 +10,7 @@
 #include "runner/TeXMenuBuilder.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
@@ -76,7 +77,12 @@ void MacroController::MakroMenu1Click(int slot)
         return;
     // Copied: the macro may change the list (through the options dialog).
     const TCustomEntry entry = makros_.entry(slot);
+    const QString running = tr("Running makro... press [ESC] to stop it.");
+    form_->ShowStatusText(running);
     host_->runConfiguredMacro(entry.Module, entry.Procedure);
+    // A text the macro showed itself stays.
+    if (form_->statusPanel(2)->text() == running)
+        form_->ShowStatusText(QString());
 }
 
 void MacroController::OnStartApplication()

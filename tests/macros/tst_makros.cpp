@@ -179,8 +179,10 @@ private Q_SLOTS:
     }
 
     // Reload asks first; the modules are then read again from their files.
+    // The debugger box, greyed out, keeps the stored setting.
     void reloadAsksAndOffersNewModules()
     {
+        SettingsStore().write(Settings::Debugger, false);
         startForm();
         QStringList asked;
         bool yes = false;
@@ -197,6 +199,9 @@ private Q_SLOTS:
         page()->btnReloadMakros->click();
         QCOMPARE(moduleChoices(), QStringList { QStringLiteral("MORE.TVM") } + before);
         QVERIFY(!page()->CheckDebug->isEnabled());
+        QVERIFY(!page()->CheckDebug->isChecked());
+        dialog()->accept();
+        QCOMPARE(SettingsStore().read(Settings::Debugger), false);
     }
 };
 
