@@ -90,6 +90,11 @@ bool texProgramsPresent(const CommandContext &c)
     return c.texPrograms;
 }
 
+bool makrosPresent(const CommandContext &c)
+{
+    return c.makros;
+}
+
 bool bibDocument(const CommandContext &c)
 {
     return c.document.kind == DocumentKind::Bib;

@@ -32,6 +32,7 @@ bool selectionInProjectFile(const CommandContext &);
 bool projectSelected(const CommandContext &);
 bool recentFilesPresent(const CommandContext &);
 bool texProgramsPresent(const CommandContext &);
+bool makrosPresent(const CommandContext &);
 bool bibDocument(const CommandContext &);
 // New BIB Item acts on the selected type node, Delete BIB Item on the
 // selected entry.

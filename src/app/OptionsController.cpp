@@ -1,5 +1,6 @@
 #include "app/OptionsController.h"
 
+#include "app/MacroController.h"
 #include "app/SpellController.h"
 #include "app/TMainForm.h"
 #include "app/ToolRunController.h"
@@ -108,11 +109,22 @@ void OptionsController::rebuildProgramActions()
 
 QList<ReservedKey> OptionsController::reservedKeys() const
 {
+    // Program entries are checked against the list itself.
+    return keysExcept(QString::fromLatin1(TeXMenuBuilder::Category));
+}
+
+QList<ReservedKey> OptionsController::makroReservedKeys() const
+{
+    return keysExcept(QString::fromLatin1(MacroController::Category));
+}
+
+QList<ReservedKey> OptionsController::keysExcept(const QString &category) const
+{
     QList<ReservedKey> keys;
     const QList<QAction *> actions = form_->findChildren<QAction *>();
     for (const QAction *action : actions) {
-        if (action->property("category").toString() == QLatin1String(TeXMenuBuilder::Category))
-            continue; // program entries are checked against the list itself
+        if (action->property("category").toString() == category)
+            continue;
         for (const QKeySequence &sequence : action->shortcuts())
             if (!sequence.isEmpty())
                 keys.append({ sequence[0], action->text() });
@@ -121,6 +133,31 @@ QList<ReservedKey> OptionsController::reservedKeys() const
         if (std::none_of(keys.cbegin(), keys.cend(), [&](const ReservedKey &key) { return key.key == planned.key; }))
             keys.append(planned);
     return keys;
+}
+
+ProgramList &OptionsController::makroList()
+{
+    return form_->macros()->makros();
+}
+
+void OptionsController::rebuildMakroActions()
+{
+    form_->macros()->rebuildMakros();
+}
+
+QStringList OptionsController::makroModules() const
+{
+    return form_->macros()->host().moduleNames();
+}
+
+QStringList OptionsController::makroProcedures(const QString &module) const
+{
+    return form_->macros()->host().procedureNames(module);
+}
+
+void OptionsController::reloadMakros()
+{
+    form_->macros()->host().LoadModules();
 }
 
 void OptionsController::structureCommandsChanged()

@@ -37,11 +37,20 @@ public:
     void structureCommandsChanged() override;
     void reloadToolbarLayout() override;
     void resetToolbars() override;
+    ProgramList &makroList() override;
+    void rebuildMakroActions() override;
+    QList<ReservedKey> makroReservedKeys() const override;
+    QStringList makroModules() const override;
+    QStringList makroProcedures(const QString &module) const override;
+    void reloadMakros() override;
 
 private:
     // With "reclaim file extensions" on, the file types another program
     // took are registered to Tavrel again at start.
     void reclaimFileTypes();
+    // The keys of the window's actions but those of one category, and the
+    // keys the later dialogs take.
+    QList<ReservedKey> keysExcept(const QString &category) const;
 
     TMainForm *form_;
     Options &options_;

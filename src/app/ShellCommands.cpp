@@ -206,7 +206,7 @@ const MenuSpec menuTable[] = {
     { MenuFormat, QT_TRANSLATE_NOOP("Commands", "F&ormat"), formatItems },
     { MenuProject, QT_TRANSLATE_NOOP("Commands", "&Project"), projectItems },
     { MenuTeX, QT_TRANSLATE_NOOP("Commands", "&TeX"), {}, texProgramsPresent },
-    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, never },
+    { MenuMakro, QT_TRANSLATE_NOOP("Commands", "&Makro"), {}, makrosPresent },
     { MenuWindow, QT_TRANSLATE_NOOP("Commands", "&Window"), windowItems },
     { MenuHelp, QT_TRANSLATE_NOOP("Commands", "&Help"), helpItems },
     { MenuReopen, QT_TRANSLATE_NOOP("Commands", "&Reopen"), {}, recentFilesPresent },

@@ -6,6 +6,7 @@
 #include "app/FindController.h"
 #include "app/ForwardedCommandLine.h"
 #include "app/LaTeXHelpIndex.h"
+#include "app/MacroController.h"
 #include "app/MainFormScriptApi.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
@@ -34,6 +35,7 @@
 #include "editor/TextLooks.h"
 #include "editor/TypingAids.h"
 #include "macros/EditorObject.h"
+#include "macros/ObjectBridge.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceChannel.h"
 #include "workplace/Workplace.h"
@@ -99,6 +101,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     UserDir = AppPaths::userDir();
     setWorkplaceIcons();
     tools_->loadPrograms(ProgramDir);
+    // Scripts reach the main window as "Tavrel": its properties, children
+    // and the script API.
+    macros_ = new MacroController(this, [this] { return Macros::wrapObject(this, scriptApi()); });
+    macros_->loadMakros(ProgramDir);
     optionsController_ = new OptionsController(this, options_, tools_);
     spell_ = new SpellController(this, documents_, commands_, options_, UserDir);
     createTypingAids();
@@ -133,6 +139,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
     LogStep(QStringLiteral("  Profile: ") + UserDir);
     PrepareUserDir(ProgramDir, UserDir);
+    macros_->loadModules(UserDir);
     recovery_ = new RecoveryKeeper(recoveryFolder(), this);
     documents_->setRecovery(recovery_);
     documents_->setTeXLooks(HighlightLooks::readTeX(store.readAll(), HighlightLooks::darkDesktop()));
@@ -175,6 +182,8 @@ TMainForm::~TMainForm()
     // tree); what they would tell the document manager and this window on
     // their way out must not reach either.
     delete std::exchange(optionsController_, nullptr);
+    // The engine's "Tavrel" object uses the script API: both go together.
+    delete std::exchange(macros_, nullptr);
     scriptApi_.reset();
     delete std::exchange(documents_, nullptr);
     SettingsStore().write(Settings::debug, TLog::instance().debug());
@@ -332,6 +341,7 @@ void TMainForm::FormActivate()
             }
         }
     }
+    macros_->OnStartApplication();
     startNotices_->add([this]() -> QDialog * {
         if (!tipDialog_->showAtStart())
             return nullptr;
@@ -371,6 +381,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormClose()
 {
+    macros_->OnExitApplication();
     writeWindowSettings();
     if (optionsController_)
         optionsController_->saveAtClose();

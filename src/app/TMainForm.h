@@ -36,6 +36,7 @@ class TypingListSource;
 class LaTeXHelpIndex;
 class Iactivex_shell_extension;
 class MainFormScriptApi;
+class MacroController;
 class ToolRunController;
 class ToolbarCustomizer;
 class TSplash;
@@ -101,6 +102,7 @@ public:
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
     ToolbarCustomizer *toolbarCustomizer() const { return toolbars_; }
+    MacroController *macros() const { return macros_; }
     ErrorListController *errorList() const { return errorList_; }
     OptionsController *optionsController() const { return optionsController_; }
     CommandRegistry *commands() const { return commands_; }
@@ -265,6 +267,7 @@ private:
     BibWindows *bibWindows_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
+    MacroController *macros_ = nullptr;
     OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;
     FindController *find_ = nullptr;

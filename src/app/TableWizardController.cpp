@@ -4,6 +4,7 @@
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
 #include "platform/EscState.h"
+#include "platform/InputBlock.h"
 #include "table/TmakeTable.h"
 #include "table/TqueryTable.h"
 
@@ -13,45 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-
-namespace {
-
-// While the table is made, window messages run so the progress shows and
-// Esc is seen, but no other input reaches the program: the document must
-// stay as it was until the table goes in.
-class InputBlock : public QObject {
-public:
-    InputBlock() { qApp->installEventFilter(this); }
-    ~InputBlock() override { qApp->removeEventFilter(this); }
-    InputBlock(const InputBlock &) = delete;
-    InputBlock &operator=(const InputBlock &) = delete;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                SetEscPressed();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:
-            return event->spontaneous();
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
 
 bool InsertTable(EditorAdapter *editor, const TTableModel &table, const TTableWriteOptions &options)
 {
@@ -113,6 +75,8 @@ bool TableWizardController::writeTable(EditorAdapter *editor)
     int shown = -1;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
+    // While the table is made, window messages run so the progress shows
+    // and Esc is seen; the document stays as it was until the table goes in.
     const InputBlock block;
     options.progress = [&](int done, int total) {
         const int percent = int(qint64(done) * 100 / qMax(1, total));

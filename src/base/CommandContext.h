@@ -43,6 +43,7 @@ struct CommandContext {
     bool mainLogExists = false; // the log of the active document's main file
     bool recentFiles = false; // the reopen list has an entry
     bool texPrograms = false; // the program list has an entry
+    bool makros = false; // the macro list has an entry
     bool toolRunning = false;
     bool findText = false; // the find dialog's Find box is not empty
 

@@ -93,4 +93,15 @@ inline const NumberedSetting<bool> TeXProgsASave { "TeXProgsASave", false };
 inline const NumberedSetting<QString> TeXProgsID { "TeXProgsID", QString() };
 inline const NumberedSetting<bool> TeXProgsButton { "TeXProgsButton", true }; // read, never written
 
+// The macro list of the Makro menu, numbered as the program list is.
+inline const ListSetting MakroName { "MakroName" };
+inline const NumberedSetting<int> MakroIcon { "MakroIcon", 1 };
+inline const NumberedSetting<QString> MakroID { "MakroID", QString() };
+inline const NumberedSetting<QString> MakroCut { "MakroCut", QString() };
+inline const NumberedSetting<QString> MakroModule { "MakroModule", QString() };
+inline const NumberedSetting<QString> MakroProcedure { "MakroProcedure", QString() };
+inline const NumberedSetting<bool> MakroButton { "MakroButton", true }; // read, never written
+// "Enable VBScript debugger": kept, though no debugger exists here.
+inline const Setting<bool> Debugger { "Debugger", true };
+
 } // namespace Settings

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ProgramList;
 struct Options;
@@ -34,4 +35,18 @@ public:
     // Default: the toolbars take the default captions and style, and their
     // layout is saved.
     virtual void resetToolbars() { }
+
+    // The macro list of the Makro menu, edited live as the program list is.
+    virtual ProgramList &makroList() = 0;
+    // The macro actions, the Makro menu, its toolbar and the editor's
+    // hidden "makro" item made anew from makroList().
+    virtual void rebuildMakroActions() = 0;
+    // Keys a macro must not take: every command's and program's key.
+    virtual QList<ReservedKey> makroReservedKeys() const = 0;
+    // What the script engine has loaded: the named modules (not the global
+    // one) and the procedures of a module ("GLOBAL" for the global one).
+    virtual QStringList makroModules() const = 0;
+    virtual QStringList makroProcedures(const QString &module) const = 0;
+    // Loads the macro modules again (the engine's variables are lost).
+    virtual void reloadMakros() = 0;
 };

@@ -2,12 +2,14 @@
 
 #include "base/DefaultSettings.h"
 #include "base/Options.h"
+#include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "base/TLog.h"
 #include "config/CleanupPage.h"
 #include "config/EditorPage.h"
 #include "config/FileTypes.h"
 #include "config/GeneralPage.h"
+#include "config/MakrosPage.h"
 #include "config/OptionsHost.h"
 #include "config/ProgramsPage.h"
 #include "config/ShortcutsPage.h"
@@ -16,24 +18,12 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-QWidget *laterPage(const QString &text, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    auto *label = new QLabel(text, page);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(label);
-    return page;
-}
 
 // The hourglass while a page set is read again.
 struct WaitCursor {
@@ -54,14 +44,14 @@ Topt::Topt(OptionsHost &host, QWidget *parent) : QDialog(parent), host_(host)
     general_ = new GeneralPage(host_.liveOptions(), PageControl1);
     editor_ = new EditorPage(host_.liveOptions(), PageControl1);
     programs_ = new ProgramsPage(host_, PageControl1);
+    makros_ = new MakrosPage(host_, PageControl1);
     cleanup_ = new CleanupPage(host_.liveOptions(), PageControl1);
     structure_ = new StructurePage(PageControl1);
     shortcutsPage_ = new ShortcutsPage(PageControl1);
     PageControl1->addTab(general_, tr("General"));
     PageControl1->addTab(editor_, tr("Editor"));
     PageControl1->addTab(programs_, tr("TeX-programs"));
-    PageControl1->addTab(laterPage(tr("The macros of the Makro menu will be configured here."), PageControl1),
-        tr("Makros"));
+    PageControl1->addTab(makros_, tr("Makros"));
     PageControl1->addTab(cleanup_, tr("Cleanup"));
     PageControl1->addTab(structure_, tr("TeX-Structure"));
     PageControl1->addTab(shortcutsPage_, tr("Shortcuts"));
@@ -99,6 +89,7 @@ void Topt::setMessageBox(std::function<void(const QString &)> show)
     message_ = show;
     editor_->setMessageBox(show);
     programs_->setMessageBox(show);
+    makros_->setMessageBox(show);
 }
 
 const QList<TextShortcut> &Topt::shortcuts() const
@@ -129,6 +120,8 @@ void Topt::LoadOptions()
     ProgramList &programs = host_.programList();
     LoadProgramList(programs, store);
     programs_->load(icons);
+    LoadMakroList(host_.makroList(), store);
+    makros_->load(icons, store.read(Settings::Debugger));
     LogStep(QStringLiteral("Reading Shortcuts..."));
     loadShortcuts();
     general_->load();
@@ -205,6 +198,8 @@ void Topt::SaveOptions()
     const SettingsStore store;
     host_.liveOptions().save(store);
     SaveProgramList(host_.programList(), store);
+    store.write(Settings::Debugger, makros_->debugger());
+    SaveMakroList(host_.makroList(), store);
     QString why;
     const QString structFile = host_.userFolder() + QStringLiteral("/Struct.txt");
     const QStringList commands = structure_->commands();
@@ -226,9 +221,10 @@ void Topt::revert()
 {
     const WaitCursor wait;
     LoadOptions();
-    // Entries added or deleted before Cancel: the menu follows the list read.
+    // Entries added or deleted before Cancel: the menus follow the lists read.
     host_.rebuildProgramActions();
     host_.reloadToolbarLayout();
+    host_.rebuildMakroActions();
 }
 
 void Topt::done(int result)
@@ -252,6 +248,7 @@ bool Topt::restoreDefaults()
     LoadOptions();
     host_.rebuildProgramActions();
     host_.resetToolbars();
+    host_.rebuildMakroActions();
     return true;
 }
 

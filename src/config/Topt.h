@@ -10,6 +10,7 @@
 class CleanupPage;
 class EditorPage;
 class GeneralPage;
+class MakrosPage;
 class OptionsHost;
 class ProgramsPage;
 class QPushButton;
@@ -54,6 +55,7 @@ public:
     GeneralPage *generalPage() const { return general_; }
     EditorPage *editorPage() const { return editor_; }
     ProgramsPage *programsPage() const { return programs_; }
+    MakrosPage *makrosPage() const { return makros_; }
     StructurePage *structurePage() const { return structure_; }
     ShortcutsPage *shortcutsPage() const { return shortcutsPage_; }
 
@@ -79,6 +81,7 @@ private:
     EditorPage *editor_;
     CleanupPage *cleanup_;
     ProgramsPage *programs_;
+    MakrosPage *makros_;
     StructurePage *structure_;
     ShortcutsPage *shortcutsPage_;
     QStringList keywords_;

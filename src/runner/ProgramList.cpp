@@ -96,6 +96,49 @@ void SaveProgramList(const ProgramList &list, const SettingsStore &store)
     store.write(batch);
 }
 
+void LoadMakroList(ProgramList &list, const SettingsStore &store)
+{
+    list.PrgCount = 0;
+    list.order.clear();
+    const SettingsValues values = store.readAll();
+    const QStringList names = values.read(Settings::MakroName).mid(0, ProgramList::SlotCount);
+    for (int i = 1; i <= names.size(); ++i) {
+        const int slot = ++list.PrgCount;
+        TCustomEntry &entry = list.entry(slot);
+        entry.Caption = names.at(i - 1);
+        entry.Icon = values.read(Settings::MakroIcon.at(i));
+        entry.Id = values.read(Settings::MakroID.at(i));
+        entry.ShortCut = ShortcutCodeOf(values.read(Settings::MakroCut.at(i)));
+        entry.Module = values.read(Settings::MakroModule.at(i));
+        entry.Procedure = values.read(Settings::MakroProcedure.at(i));
+        entry.Button = values.read(Settings::MakroButton.at(i));
+        entry.Command.clear();
+        entry.ForceCurrent = false;
+        list.order.append(slot);
+    }
+}
+
+void SaveMakroList(const ProgramList &list, const SettingsStore &store)
+{
+    SettingsBatch batch;
+    QStringList names;
+    int position = 0;
+    for (const int slot : list.order) {
+        const TCustomEntry &entry = list.entry(slot);
+        if (entry.Caption.isEmpty())
+            continue; // it would end the list there
+        ++position;
+        names.append(entry.Caption);
+        batch.write(Settings::MakroIcon.at(position), entry.Icon);
+        batch.write(Settings::MakroCut.at(position), ShortcutText(entry.ShortCut));
+        batch.write(Settings::MakroModule.at(position), entry.Module);
+        batch.write(Settings::MakroProcedure.at(position), entry.Procedure);
+        batch.write(Settings::MakroID.at(position), entry.Id);
+    }
+    batch.write(Settings::MakroName, names);
+    store.write(batch);
+}
+
 QStringList ProgramIconFiles(const QString &programDir)
 {
     const QDir dir(programDir + QStringLiteral("/Bitmaps"));
@@ -108,18 +151,18 @@ QStringList ProgramIconFiles(const QString &programDir)
     return files;
 }
 
-QList<ProgramActionSpec> ProgramActionSpecs(const ProgramList &list)
+QList<ProgramActionSpec> ProgramActionSpecs(const ProgramList &list, const QString &idPrefix)
 {
     QList<ProgramActionSpec> specs;
     specs.reserve(list.order.size());
     QSet<QString> taken;
     for (const int slot : list.order) {
         const TCustomEntry &entry = list.entry(slot);
-        QString id = QStringLiteral("mnuTeX");
+        QString id = idPrefix;
         for (const QChar c : entry.Caption)
             if (c.unicode() < 0x80 && c.isLetterOrNumber())
                 id.append(c);
-        if (id.size() == 6 || taken.contains(id))
+        if (id.size() == idPrefix.size() || taken.contains(id))
             id.append(QString::number(slot));
         taken.insert(id);
         specs.append({ slot, id, entry.Caption, ShortcutKey(entry.ShortCut), entry.Icon });

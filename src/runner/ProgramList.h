@@ -54,6 +54,13 @@ void LoadProgramList(ProgramList &list, const SettingsStore &store);
 // an entry without a name is left out.
 void SaveProgramList(const ProgramList &list, const SettingsStore &store);
 
+// The macro list of the Makro menu in the same slots: MakroName1.. up to
+// the first empty name, with MakroIcon, MakroID, MakroCut, MakroModule,
+// MakroProcedure and MakroButton of the same number.
+void LoadMakroList(ProgramList &list, const SettingsStore &store);
+// Writes the list in list order as Makro*1..n and an empty name n + 1.
+void SaveMakroList(const ProgramList &list, const SettingsStore &store);
+
 // The candidate program icons: the *.bmp files in programDir/Bitmaps, sorted
 // by name ignoring case. Icon index i is the i-th of them that loads.
 QStringList ProgramIconFiles(const QString &programDir);
@@ -72,4 +79,4 @@ struct ProgramActionSpec {
 };
 
 // One spec per entry in list order.
-QList<ProgramActionSpec> ProgramActionSpecs(const ProgramList &list);
+QList<ProgramActionSpec> ProgramActionSpecs(const ProgramList &list, const QString &idPrefix = QStringLiteral("mnuTeX"));

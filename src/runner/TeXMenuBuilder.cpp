@@ -14,6 +14,12 @@ TeXMenuBuilder::TeXMenuBuilder(QMenu *mnuTeX, QToolBar *ToolbarTex, QWidget *sho
 {
 }
 
+void TeXMenuBuilder::setKind(const QString &category, const QString &idPrefix)
+{
+    category_ = category;
+    idPrefix_ = idPrefix;
+}
+
 void TeXMenuBuilder::loadIcons(const QStringList &iconFiles)
 {
     icons_.clear();
@@ -39,12 +45,12 @@ QList<QAction *> TeXMenuBuilder::BuildProgramActions(ProgramList &list)
     actions_.clear();
 
     QList<QAction *> made;
-    for (const ProgramActionSpec &spec : ProgramActionSpecs(list)) {
+    for (const ProgramActionSpec &spec : ProgramActionSpecs(list, idPrefix_)) {
         auto *action = new QAction(spec.caption, holder_ ? static_cast<QObject *>(holder_) : this);
         action->setObjectName(spec.id);
         action->setToolTip(spec.caption);
         action->setStatusTip(spec.caption);
-        action->setProperty("category", QString::fromLatin1(Category));
+        action->setProperty("category", category_);
         action->setData(spec.slot);
         if (spec.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(spec.shortcut));

@@ -22,6 +22,10 @@ public:
     static constexpr char Category[] = "&TeX";
 
     TeXMenuBuilder(QMenu *mnuTeX, QToolBar *ToolbarTex, QWidget *shortcutHolder, QObject *parent = nullptr);
+    // The same for another list (the macros): the actions' category and
+    // the start of their objectNames.
+    void setKind(const QString &category, const QString &idPrefix);
+    QString category() const { return category_; }
 
     // ImageListPrg: loads the program icons (ProgramIconFiles); a file
     // that does not load is skipped, so later icons move up one index.
@@ -57,4 +61,6 @@ private:
     QPointer<QWidget> holder_;
     QList<QPointer<QAction>> actions_;
     QList<QIcon> icons_;
+    QString category_ = QString::fromLatin1(Category);
+    QString idPrefix_ = QStringLiteral("mnuTeX");
 };

@@ -130,6 +130,10 @@ void Interpreter::checkLimits()
     }
     if (stepLimit > 0 && m_nextCheck > stepLimit)
         m_nextCheck = stepLimit;
+    if (poll && steps >= nextPoll) {
+        nextPoll = steps + pollInterval;
+        poll();
+    }
     if (abortFlag && abortFlag->load(std::memory_order_relaxed))
         throw ScriptAbort { QStringLiteral("The script was stopped") };
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -190,6 +191,11 @@ public:
     std::int64_t stepLimit = 0; // 0: none
     std::int64_t steps = 0;
     std::atomic_bool *abortFlag = nullptr;
+    // Called from checkLimits every pollInterval steps, before the abort
+    // flag is read, so a host can let its window repaint and notice Esc.
+    std::function<void()> poll;
+    std::int64_t pollInterval = 0;
+    std::int64_t nextPoll = 0;
     std::size_t maxNativeStack = 3u << 20;
     std::size_t maxArrayItems = std::size_t(1) << 26;
     const char *nativeStackBase = nullptr;

@@ -4,6 +4,7 @@
 #include "vbscript/Runtime.h"
 #include "vbscript/ScriptObjects.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -18,6 +19,7 @@ auto guarded(Interpreter &ip, F &&work)
     if (ip.entryDepth == 0) {
         ip.steps = 0;
         ip.m_nextCheck = 1;
+        ip.nextPoll = 0;
     }
     try {
         return work();
@@ -198,6 +200,13 @@ void ScriptEngine::setStepLimit(std::int64_t steps)
 void ScriptEngine::setAbortFlag(std::atomic_bool *flag)
 {
     m_ip->abortFlag = flag;
+}
+
+void ScriptEngine::setPollCallback(std::function<void()> poll, std::int64_t intervalSteps)
+{
+    m_ip->poll = std::move(poll);
+    m_ip->pollInterval = std::max<std::int64_t>(1, intervalSteps);
+    m_ip->nextPoll = 0;
 }
 
 void ScriptEngine::setStackLimit(std::size_t bytes)

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,6 +118,11 @@ public:
     // largest array. Exceeding them ends the script with an error.
     void setStepLimit(std::int64_t steps);
     void setAbortFlag(std::atomic_bool *flag);
+    // Calls poll about every intervalSteps statements while a script runs
+    // (on the script's thread, before the abort flag is read): a host on
+    // the user-interface thread repaints and looks for Esc there. The
+    // callback may set the abort flag; it must not run script code.
+    void setPollCallback(std::function<void()> poll, std::int64_t intervalSteps);
     void setStackLimit(std::size_t bytes);
     void setArrayLimit(std::size_t items);
     // The longest string a concatenation may make; one setting for the

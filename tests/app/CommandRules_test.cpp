@@ -219,9 +219,10 @@ TEST(ShellCommands, MenusFilledFromListsAreEnabledByTheirLists)
     CommandContext filled;
     filled.recentFiles = true;
     filled.texPrograms = true;
+    filled.makros = true;
     CommandContext running = filled;
     running.toolRunning = true;
-    for (const char *id : { MenuReopen, MenuTeX }) {
+    for (const char *id : { MenuReopen, MenuTeX, MenuMakro }) {
         SCOPED_TRACE(id);
         const EnabledRule rule = ShellCommands::findMenu(id)->enabled;
         EXPECT_FALSE(isCommandEnabled(rule, CommandContext()));
@@ -231,7 +232,7 @@ TEST(ShellCommands, MenusFilledFromListsAreEnabledByTheirLists)
     CommandContext onlyRecent;
     onlyRecent.recentFiles = true;
     EXPECT_FALSE(isCommandEnabled(ShellCommands::findMenu(MenuTeX)->enabled, onlyRecent));
-    EXPECT_FALSE(isCommandEnabled(ShellCommands::findMenu(MenuMakro)->enabled, filled));
+    EXPECT_FALSE(isCommandEnabled(ShellCommands::findMenu(MenuMakro)->enabled, onlyRecent));
     EXPECT_EQ(ShellCommands::findMenu(MenuFile)->enabled, nullptr); // follows the menu bar
 }
 

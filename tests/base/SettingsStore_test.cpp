@@ -351,6 +351,13 @@ const std::vector<DeclaredCase> &declaredCases()
         declared(TeXProgsASave.at(3), "TeXProgsASave3", "0"),
         declared(TeXProgsID.at(3), "TeXProgsID3", ""),
         declared(TeXProgsButton.at(3), "TeXProgsButton3", "1"),
+        declared(MakroIcon.at(3), "MakroIcon3", "1"),
+        declared(MakroID.at(3), "MakroID3", ""),
+        declared(MakroCut.at(3), "MakroCut3", ""),
+        declared(MakroModule.at(3), "MakroModule3", ""),
+        declared(MakroProcedure.at(3), "MakroProcedure3", ""),
+        declared(MakroButton.at(3), "MakroButton3", "1"),
+        declared(Debugger, "Debugger", "1"),
     };
     return cases;
 }
@@ -420,7 +427,8 @@ TEST_P(DeclaredList, followsTheNumberedListRules)
 INSTANTIATE_TEST_SUITE_P(Table, DeclaredList,
     ::testing::Values(ListCase { &Settings::Quickload, "Quickload" }, ListCase { &Settings::OpenFile, "OpenFile" },
         ListCase { &Settings::TeXProgsName, "TeXProgsName" }, ListCase { &Settings::KeysName, "KeysName" },
-        ListCase { &Settings::CleanExt, "CleanExt" }, ListCase { &Settings::CleanDir, "CleanDir" }),
+        ListCase { &Settings::CleanExt, "CleanExt" }, ListCase { &Settings::CleanDir, "CleanDir" },
+        ListCase { &Settings::MakroName, "MakroName" }),
     [](const auto &nameInfo) { return std::string(nameInfo.param.key); });
 
 // A value declared without a row in the tables above would go unchecked.
@@ -435,10 +443,11 @@ TEST(DeclaredSettings, everyDeclarationHasARowInTheTables)
 
     std::set<QString> tableKeys = { QStringLiteral("Quickload"), QStringLiteral("OpenFile"),
         QStringLiteral("TeXProgsName"), QStringLiteral("KeysName"), QStringLiteral("CleanExt"),
-        QStringLiteral("CleanDir") };
+        QStringLiteral("CleanDir"), QStringLiteral("MakroName") };
     for (const DeclaredCase &c : declaredCases()) {
         QString key = c.key;
-        if (key.startsWith(QLatin1String("TeXProgs")) || key.startsWith(QLatin1String("KeysCommand")))
+        if (key.startsWith(QLatin1String("TeXProgs")) || key.startsWith(QLatin1String("KeysCommand"))
+            || key.startsWith(QLatin1String("Makro")))
             key.chop(1); // the numbered values are checked at entry 3
         tableKeys.insert(key);
     }
