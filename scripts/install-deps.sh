@@ -13,6 +13,7 @@ packages=(
   texlive-latex-base texlive-latex-recommended texlive-binaries
   texlive-pictures texlive-bibtex-extra
   zathura zathura-pdf-poppler
+  qt6-pdf-dev libsynctex-dev
 )
 
 missing=()

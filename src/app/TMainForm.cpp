@@ -8,6 +8,7 @@
 #include "app/LaTeXHelpIndex.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
+#include "app/PdfController.h"
 #include "app/SpellController.h"
 #include "app/StallWatch.h"
 #include "app/StartNotices.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     createMenus();
     createToolbar();
     createRunner();
+    new PdfController(this); // found by the runs through findChild
     readWindowSettings();
 
     ProgramDir = AppPaths::programDir();
