@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     QTemporaryDir dir;
-    constexpr int paragraphsPerPart = 330; // about 300 pages in all
+    constexpr int paragraphsPerPart = 450; // about 300 pages in all
     QFile main(dir.filePath(QStringLiteral("book.tex")));
     if (!main.open(QIODevice::WriteOnly))
         return 1;

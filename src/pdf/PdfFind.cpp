@@ -6,10 +6,20 @@
 #include <QLineEdit>
 #include <QPdfLink>
 #include <QPdfSearchModel>
+#include <QTimer>
 
 PdfFind::PdfFind(QPdfDocument *document, QWidget *parent)
-    : QWidget(parent), field_(new QLineEdit(this)), model_(new QPdfSearchModel(this))
+    : QWidget(parent), field_(new QLineEdit(this)), model_(new QPdfSearchModel(this)), searchQuiet_(new QTimer(this))
 {
+    searchQuiet_->setSingleShot(true);
+    searchQuiet_->setInterval(1000);
+    connect(searchQuiet_, &QTimer::timeout, this, [this] {
+        if (pendingStep_ != 0) {
+            const int step = pendingStep_;
+            pendingStep_ = 0;
+            go(step, pendingPage_, true);
+        }
+    });
     setObjectName(QStringLiteral("PdfFind"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +38,10 @@ PdfFind::PdfFind(QPdfDocument *document, QWidget *parent)
             findNext(page);
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (pendingStep_ != 0) {
+        if (pendingStep_ == 0)
+            return;
+        searchQuiet_->start();
+        if (nearest(pendingStep_, pendingPage_) >= 0) {
             const int step = pendingStep_;
             pendingStep_ = 0;
             go(step, pendingPage_);
@@ -70,31 +83,49 @@ void PdfFind::documentReloaded()
     current_ = -1;
 }
 
-void PdfFind::go(int step, int fromPage)
+int PdfFind::nearest(int step, int fromPage) const
+{
+    // The pages are searched from the first on, so the first match at or
+    // after the page is the nearest one, and going back the last one before
+    // it is known once a match beyond it came.
+    const int total = count();
+    int found = -1;
+    for (int index = 0; index < total; ++index) {
+        const int page = model_->resultAtIndex(index).page();
+        if (step > 0 && page >= fromPage)
+            return index;
+        if (step < 0 && page <= fromPage)
+            found = index;
+        if (step < 0 && page > fromPage)
+            return found;
+    }
+    return -1;
+}
+
+void PdfFind::go(int step, int fromPage, bool final)
 {
     if (field_->text().isEmpty())
         return;
     const int total = count();
-    if (total == 0) {
-        // The background search may not have reached a match yet.
-        pendingStep_ = step;
-        pendingPage_ = fromPage;
-        Q_EMIT statusText(tr("\"%1\" not found in the PDF.").arg(field_->text()));
-        return;
-    }
     int next = -1;
     if (current_ >= 0 && current_ < total) {
         next = (current_ + step + total) % total;
     } else {
-        // The first match on or after the page shown (before it, going back).
-        for (int i = 0; i < total && next < 0; ++i) {
-            const int index = step > 0 ? i : total - 1 - i;
-            const int page = model_->resultAtIndex(index).page();
-            if (step > 0 ? page >= fromPage : page <= fromPage)
-                next = index;
+        next = nearest(step, fromPage);
+        if (next < 0 && !final) {
+            // The background search has not reached it yet.
+            pendingStep_ = step;
+            pendingPage_ = fromPage;
+            searchQuiet_->start();
+            Q_EMIT statusText(tr("Searching the PDF for \"%1\"...").arg(field_->text()));
+            return;
         }
-        if (next < 0)
-            next = step > 0 ? 0 : total - 1;
+        if (next < 0 && total > 0)
+            next = step > 0 ? 0 : total - 1; // round the end
+    }
+    if (next < 0) {
+        Q_EMIT statusText(tr("\"%1\" not found in the PDF.").arg(field_->text()));
+        return;
     }
     current_ = next;
     const QPdfLink link = model_->resultAtIndex(next);

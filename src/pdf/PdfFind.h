@@ -7,6 +7,7 @@
 class QLineEdit;
 class QPdfDocument;
 class QPdfSearchModel;
+class QTimer;
 
 // Find in the PDF: a field whose Enter goes to the next match (Shift+Enter
 // to the one before), from the page shown on. The document is searched
@@ -34,7 +35,11 @@ Q_SIGNALS:
     void pageWanted(int *page);
 
 private:
-    void go(int step, int fromPage);
+    // final: the background search is taken as done.
+    void go(int step, int fromPage, bool final = false);
+    // The nearest match from the page in the step's direction, or -1 while
+    // the pages searched so far cannot tell it yet.
+    int nearest(int step, int fromPage) const;
     void searchFor(const QString &text);
 
     QLineEdit *field_;
@@ -42,4 +47,5 @@ private:
     int current_ = -1; // the match shown last
     int pendingStep_ = 0; // a jump that waits for the first matches
     int pendingPage_ = 0;
+    QTimer *searchQuiet_; // no new match for a while: the search has ended
 };

@@ -4,7 +4,8 @@
 #include <QPdfBookmarkModel>
 
 namespace {
-enum { PageRole = Qt::UserRole, HeightRole };
+enum { PageRole = Qt::UserRole,
+    HeightRole };
 }
 
 PdfOutline::PdfOutline(QPdfDocument *document, QWidget *parent)

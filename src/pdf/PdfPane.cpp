@@ -1,5 +1,7 @@
 #include "pdf/PdfPane.h"
 
+#include "pdf/PdfFind.h"
+#include "pdf/PdfOutline.h"
 #include "pdf/PdfView.h"
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -54,7 +57,13 @@ PdfPane::PdfPane(QWidget *parent)
     add("pdfZoomIn", tr("+"), tr("Zoom in"), [this] { view_->zoomIn(); });
     add("pdfFitWidth", tr("Width"), tr("Fit the page width"), [this] { view_->setZoomMode(PdfView::Zoom::FitWidth); });
     add("pdfFitPage", tr("Page"), tr("Fit the whole page"), [this] { view_->setZoomMode(PdfView::Zoom::FitPage); });
+    bar->addSeparator();
+    find_ = new PdfFind(document_, bar);
+    bar->addWidget(find_);
     layout->addWidget(bar);
+    connect(find_, &PdfFind::pageWanted, this, [this](int *page) { *page = view_->currentPage(); });
+    connect(find_, &PdfFind::resultChosen, view_, &PdfView::showPlace);
+    connect(find_, &PdfFind::statusText, this, &PdfPane::statusText);
 
     message_->setObjectName(QStringLiteral("pdfMessage"));
     message_->setAlignment(Qt::AlignCenter);
@@ -63,7 +72,17 @@ PdfPane::PdfPane(QWidget *parent)
     message_->setTextFormat(Qt::PlainText);
     stack_->addWidget(message_);
     stack_->addWidget(view_);
-    layout->addWidget(stack_, 1);
+    outline_ = new PdfOutline(document_, this);
+    outline_->hide();
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(outline_);
+    split->addWidget(stack_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({ 150, 400 });
+    layout->addWidget(split, 1);
+    connect(outline_, &PdfOutline::placeChosen, this, [this](int page, double y) {
+        view_->setPlace({ page, qMax(0.0, y - 20) });
+    });
     view_->setDocument(document_);
     showMessage(tr("No PDF yet. Run PDFLaTeX on a document to see its PDF here."));
 
@@ -176,21 +195,37 @@ void PdfPane::load()
     document_->load(buffer.get());
     buffer_ = std::move(buffer);
     read_ = std::move(file);
-    syncTeX_.close();
-    syncTeXTried_ = false;
+    syncTeX_.reset();
+    syncTeXReading_ = {};
     if (document_->status() != QPdfDocument::Status::Ready || document_->pageCount() == 0) {
         document_->close();
         view_->documentReloaded();
         showing_ = false;
+        outline_->documentReloaded();
+        outline_->hide();
         showMessage(tr("The PDF file \"%1\" cannot be shown: it is damaged or not a PDF file.").arg(name));
         return;
     }
     view_->documentReloaded();
+    outline_->documentReloaded();
+    outline_->setVisible(!outline_->isEmpty());
+    find_->documentReloaded();
     if (keepPlace)
         view_->setPlace(place);
     showing_ = true;
     stack_->setCurrentWidget(view_);
     updatePageControls();
+    readSyncTeX();
+}
+
+void PdfPane::readSyncTeX()
+{
+    const QString path = path_;
+    syncTeXReading_ = std::async(std::launch::async, [path] {
+        auto index = std::make_shared<SyncTeXIndex>();
+        index->open(path);
+        return index;
+    }).share();
 }
 
 void PdfPane::showMessage(const QString &text)
@@ -213,11 +248,15 @@ SyncTeXIndex *PdfPane::syncTeX()
 {
     if (!showing_)
         return nullptr;
-    if (!syncTeXTried_) {
-        syncTeXTried_ = true;
-        syncTeX_.open(path_);
+    if (!syncTeX_ && syncTeXReading_.valid()) {
+        syncTeX_ = syncTeXReading_.get();
+        syncTeXReading_ = {};
     }
-    return syncTeX_.isOpen() ? &syncTeX_ : nullptr;
+    if (!syncTeX_ || !syncTeX_->isCurrent()) {
+        syncTeX_ = std::make_shared<SyncTeXIndex>();
+        syncTeX_->open(path_);
+    }
+    return syncTeX_->isOpen() ? syncTeX_.get() : nullptr;
 }
 
 bool PdfPane::showSource(const QString &sourceFile, int line, int column)

@@ -5,8 +5,11 @@
 
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
+class PdfFind;
+class PdfOutline;
 class PdfView;
 class QAction;
 class QBuffer;
@@ -17,9 +20,9 @@ class QSpinBox;
 class QStackedWidget;
 class QTimer;
 
-// The PDF pane: a toolbar (pages, zoom) over the pages of one PDF, or a
-// message where there are none to show (no file yet, one being written, a
-// damaged one). The file is read again whenever it changes, keeping the
+// The PDF pane: a toolbar (pages, zoom, find) over the pages of one PDF
+// and its bookmarks when it has them, or a message where there are none to
+// show (no file yet, one being written, a damaged one). The file is read again whenever it changes, keeping the
 // page and the zoom; SyncTeX leads from a source line to its place in the
 // pages and from a Ctrl+click in them back to the source.
 class PdfPane : public QWidget {
@@ -36,6 +39,8 @@ public:
     // The text shown instead of the pages; empty while pages show.
     QString message() const;
     PdfView *view() const { return view_; }
+    PdfFind *find() const { return find_; }
+    PdfOutline *outline() const { return outline_; }
     QPdfDocument *document() const { return document_; }
 
     // Forward search: marks the place the source line made. False, with a
@@ -54,7 +59,9 @@ private:
     void showMessage(const QString &text);
     void watch();
     void updatePageControls();
-    // SyncTeX data are read when first asked for, after each reload.
+    // The SyncTeX data are read in the background after each reload, and
+    // again when asked for after a run wrote them anew.
+    void readSyncTeX();
     SyncTeXIndex *syncTeX();
 
     QString path_;
@@ -62,13 +69,15 @@ private:
     std::unique_ptr<QBuffer> buffer_;
     PdfFile read_; // the bytes the document shows
     bool showing_ = false; // pages of this file are shown
-    SyncTeXIndex syncTeX_;
-    bool syncTeXTried_ = false;
+    std::shared_ptr<SyncTeXIndex> syncTeX_;
+    std::shared_future<std::shared_ptr<SyncTeXIndex>> syncTeXReading_;
     PdfView *view_;
     QLabel *message_;
     QStackedWidget *stack_;
     QSpinBox *pageBox_;
     QLabel *pageCount_;
+    PdfFind *find_ = nullptr;
+    PdfOutline *outline_ = nullptr;
     QFileSystemWatcher *watcher_;
     QTimer *reloadTimer_; // settles a burst of changes into one reading
     int retries_ = 0;

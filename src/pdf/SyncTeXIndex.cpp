@@ -17,11 +17,30 @@ struct SyncTeXIndex::Scanner {
 SyncTeXIndex::SyncTeXIndex() = default;
 SyncTeXIndex::~SyncTeXIndex() = default;
 
+QDateTime SyncTeXIndex::dataStamp(const QString &pdfPath)
+{
+    const QFileInfo pdf(pdfPath);
+    const QString base = pdf.absolutePath() + QLatin1Char('/') + pdf.completeBaseName();
+    for (const char *extension : { ".synctex.gz", ".synctex" }) {
+        const QFileInfo data(base + QLatin1String(extension));
+        if (data.exists())
+            return data.lastModified();
+    }
+    return {};
+}
+
+bool SyncTeXIndex::isCurrent() const
+{
+    return dataStamp(pdf_) == stamp_;
+}
+
 bool SyncTeXIndex::open(const QString &pdfPath)
 {
     close();
     const QFileInfo info(pdfPath);
     folder_ = info.absolutePath();
+    pdf_ = pdfPath;
+    stamp_ = dataStamp(pdfPath);
     const QByteArray output = QFile::encodeName(info.absoluteFilePath());
     // parse = 1: the whole file is read now, so the look-ups are quick.
     synctex_scanner_p p = synctex_scanner_new_with_output_file(output.constData(), nullptr, 1);

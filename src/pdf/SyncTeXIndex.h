@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -23,6 +24,11 @@ public:
     bool open(const QString &pdfPath);
     bool isOpen() const;
     void close();
+    // Whether the data beside the PDF are still those read (a run that
+    // ended after the PDF was read writes them anew).
+    bool isCurrent() const;
+    // The time of the SyncTeX file beside the PDF; invalid when there is none.
+    static QDateTime dataStamp(const QString &pdfPath);
 
     struct Place {
         int page = -1;
@@ -50,4 +56,6 @@ private:
     struct Scanner;
     std::unique_ptr<Scanner> scanner_;
     QString folder_; // the PDF's: relative names are read against it
+    QString pdf_;
+    QDateTime stamp_; // of the data read
 };

@@ -2,6 +2,7 @@
 // pdflatex -synctex=1 (skipped when no pdflatex is installed).
 #include "pdf/SyncTeXIndex.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -47,8 +48,8 @@ TEST_F(SyncTeXIndexTest, ForwardAndBackLandOnTheSameLine)
         int line;
         int page; // \include starts the chapter on a page of its own
     };
-    const Case cases[] = { { "main.tex", 4, 0 }, { "chapter.tex", 4, 1 }, { "chapter.tex", 6, 1 },
-        { "main.tex", 7, 2 } };
+    const Case cases[] = { { "main.tex", 5, 0 }, { "chapter.tex", 4, 1 }, { "chapter.tex", 6, 1 },
+        { "main.tex", 8, 2 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + ":" + std::to_string(c.line));
         const SyncTeXIndex::Place place = index.forward(source(c.file), c.line);
@@ -58,6 +59,18 @@ TEST_F(SyncTeXIndexTest, ForwardAndBackLandOnTheSameLine)
         EXPECT_EQ(back.file, QDir::cleanPath(source(c.file)));
         EXPECT_EQ(back.line, c.line);
     }
+}
+
+TEST_F(SyncTeXIndexTest, KnowsWhenARunWroteTheDataAnew)
+{
+    SyncTeXIndex index;
+    ASSERT_TRUE(index.open(pdf_));
+    EXPECT_TRUE(index.isCurrent());
+    QFile data(dir_.filePath(QStringLiteral("main.synctex.gz")));
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(data.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    data.close();
+    EXPECT_FALSE(index.isCurrent());
 }
 
 TEST_F(SyncTeXIndexTest, NamesTheSourcesCleanAndAbsolute)
@@ -81,7 +94,7 @@ TEST_F(SyncTeXIndexTest, AnswersNothingWhereThereIsNothing)
     ASSERT_TRUE(QFile::remove(dir_.filePath(QStringLiteral("main.synctex.gz"))));
     SyncTeXIndex without;
     EXPECT_FALSE(without.open(pdf_));
-    EXPECT_EQ(without.forward(source("main.tex"), 4).page, -1);
+    EXPECT_EQ(without.forward(source("main.tex"), 5).page, -1);
 }
 
 } // namespace

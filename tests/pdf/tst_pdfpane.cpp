@@ -2,11 +2,14 @@
 // damaged or half-written file, a reload that keeps the page and the zoom,
 // and Ctrl+click in the pages leading back to the source line.
 #include "TestEnvironment.h"
+#include "pdf/PdfFind.h"
+#include "pdf/PdfOutline.h"
 #include "pdf/PdfPane.h"
 #include "pdf/PdfView.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
@@ -135,16 +138,7 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
             QSKIP("pdflatex is not installed; the SyncTeX fixture cannot be compiled");
-        const QString fixture = QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/pdf/");
-        for (const char *name : { "main.tex", "chapter.tex" })
-            QVERIFY(QFile::copy(fixture + QLatin1String(name), dir_.filePath(QLatin1String(name))));
-        QProcess tex;
-        tex.setWorkingDirectory(dir_.path());
-        tex.start(QStringLiteral("pdflatex"),
-            { QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-synctex=1"), QStringLiteral("main.tex") });
-        QVERIFY(tex.waitForFinished(60000));
-        QCOMPARE(tex.exitCode(), 0);
-
+        QVERIFY(compileFixture());
         pane_->showFile(dir_.filePath(QStringLiteral("main.pdf")));
         const QString chapter = dir_.filePath(QStringLiteral("chapter.tex"));
         QVERIFY(pane_->showSource(chapter, 4));
@@ -166,7 +160,70 @@ private Q_SLOTS:
         QCOMPARE(requested.size(), 1);
     }
 
+    void bookmarksLeadToTheirPages()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+            QSKIP("pdflatex is not installed; the fixture cannot be compiled");
+        QVERIFY(compileFixture());
+        QVERIFY(compileFixture()); // hyperref writes the bookmarks on the second run
+        pane_->showFile(dir_.filePath(QStringLiteral("main.pdf")));
+        PdfOutline *outline = pane_->outline();
+        QVERIFY(outline->isVisible());
+        QCOMPARE(outline->topLevelItemCount(), 2);
+        QTreeWidgetItem *chapter = outline->topLevelItem(1);
+        QVERIFY(chapter->text(0).contains(QStringLiteral("Chapter")));
+        outline->itemClicked(chapter, 0);
+        QCOMPARE(pane_->view()->currentPage(), 1);
+
+        // A PDF without bookmarks hides the outline.
+        QVERIFY(writeFile(dir_.filePath(QStringLiteral("plain.pdf")), pagesPdf(2)));
+        pane_->showFile(dir_.filePath(QStringLiteral("plain.pdf")));
+        QVERIFY(!outline->isVisible());
+    }
+
+    void findGoesFromThePageShown()
+    {
+        const QString path = dir_.filePath(QStringLiteral("doc.pdf"));
+        QVERIFY(writeFile(path, pagesPdf(6)));
+        pane_->showFile(path);
+        PdfFind *find = pane_->find();
+        QSignalSpy chosen(find, &PdfFind::resultChosen);
+        find->field()->setText(QStringLiteral("Page"));
+        find->findNext(3); // the background search answers when it has matches
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.last().at(0).toInt(), 3);
+        QVERIFY(pane_->view()->isMarking());
+        QCOMPARE(pane_->view()->currentPage(), 3);
+        QTRY_COMPARE(find->count(), 6);
+        find->findNext(3);
+        QCOMPARE(chosen.last().at(0).toInt(), 4);
+        find->findPrevious(4);
+        find->findPrevious(3);
+        QCOMPARE(chosen.last().at(0).toInt(), 2);
+
+        find->field()->setText(QStringLiteral("nowhere"));
+        QSignalSpy status(find, &PdfFind::statusText);
+        find->findNext(0);
+        QTRY_VERIFY_WITH_TIMEOUT(status.last().at(0).toString().contains(QStringLiteral("not found")), 5000);
+        QCOMPARE(chosen.size(), 4);
+    }
+
 private:
+    bool compileFixture()
+    {
+        const QString fixture = QStringLiteral(TAVREL_SOURCE_DIR "/tests/data/pdf/");
+        for (const char *name : { "main.tex", "chapter.tex" }) {
+            QFile::remove(dir_.filePath(QLatin1String(name)));
+            if (!QFile::copy(fixture + QLatin1String(name), dir_.filePath(QLatin1String(name))))
+                return false;
+        }
+        QProcess tex;
+        tex.setWorkingDirectory(dir_.path());
+        tex.start(QStringLiteral("pdflatex"),
+            { QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-synctex=1"), QStringLiteral("main.tex") });
+        return tex.waitForFinished(60000) && tex.exitCode() == 0;
+    }
+
     std::unique_ptr<TestEnvironment> env_;
     QTemporaryDir dir_;
     std::unique_ptr<PdfPane> pane_;
