@@ -9,6 +9,7 @@
 #include "pdf/PdfPane.h"
 #include "runner/ProgramRun.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -121,7 +122,11 @@ bool PdfController::showCaret(bool quiet)
 
 void PdfController::watchEditor(TMDIChild *window)
 {
-    window->MainEdit->textArea()->installEventFilter(this);
+    // The clicks reach the text's viewport, not the control around it.
+    QWidget *text = window->MainEdit->textArea();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(text))
+        text = area->viewport();
+    text->installEventFilter(this);
 }
 
 bool PdfController::eventFilter(QObject *watched, QEvent *event)

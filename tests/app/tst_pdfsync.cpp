@@ -14,6 +14,7 @@
 #include "pdf/PdfPane.h"
 #include "pdf/PdfView.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -69,7 +70,8 @@ private Q_SLOTS:
         editor->setCaretRow(1);
         PdfView *view = pane()->view();
         view->goToPage(2);
-        QTest::mouseClick(editor->textArea(), Qt::LeftButton, Qt::ControlModifier, QPoint(40, 5));
+        QTest::mouseClick(
+            qobject_cast<QAbstractScrollArea *>(editor->textArea())->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(40, 5));
         QTRY_VERIFY(view->isMarking());
         QCOMPARE(view->currentPage(), 1);
 
