@@ -3,8 +3,9 @@
 // - after a run: the PDF read again until the first visible page is shown
 //   (the reload, the layout and the worker's rendering of that page);
 // - forward search from a source line to its boxes and inverse search from
-//   a point of a page to its line, each with the first look-up after a run
-//   (which reads the .synctex.gz) apart from the later ones;
+//   a point of a page to its line; the reading of the .synctex.gz, which
+//   the pane does in the background after a reload, and the first search
+//   in the pane asked at once and half a second after the reload;
 // - the longest block of a scroll step through the whole document.
 // Goals: first page under 300 ms; searches under 50 ms; no scroll step
 // over 50 ms.
@@ -59,6 +60,13 @@ double ms(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+bool rewrite(const QString &pdf, const QByteArray &bytes, int run)
+{
+    QFile out(pdf);
+    const QByteArray tail = "% run " + QByteArray::number(run) + '\n';
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.write(tail) == tail.size();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,12 +117,10 @@ int main(int argc, char **argv)
         QEventLoop settle; // the pictures of the last run arrive
         QTimer::singleShot(300, &settle, &QEventLoop::quit);
         settle.exec();
-        // The run writes the file anew (a new time stamp: the pane reads it).
-        QFile out(pdf);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        // The run writes the file anew; a comment after the end makes it
+        // differ from the last, as a new run's file does.
+        if (!rewrite(pdf, bytes, run))
             return 1;
-        out.close();
-        out.setFileTime(QDateTime::currentDateTime().addSecs(run + 1), QFileDevice::FileModificationTime);
 
         QEventLoop wait;
         bool shown = false;
@@ -137,15 +143,31 @@ int main(int argc, char **argv)
     }
     std::printf("after a run, first page shown: median %.1f ms (goal < 300 ms)\n", median(firstPage));
 
-    // Searches: the first one after a run reads the SyncTeX file.
-    std::vector<double> openTimes, forwardTimes, inverseTimes;
+    // Searches. The pane reads the SyncTeX data in the background after a
+    // reload: a search asked at once waits for that reading, one asked
+    // half a second later (a user's click) finds it read.
+    std::vector<double> atOnce, afterClick, openTimes, forwardTimes, inverseTimes;
     const QString source = dir.filePath(QStringLiteral("part2.tex"));
     for (int run = 0; run < runs; ++run) {
+        for (const bool wait : { false, true }) {
+            if (!rewrite(pdf, bytes, 100 + 2 * run + int(wait)))
+                return 1;
+            pane.reload();
+            if (wait) {
+                QEventLoop click;
+                QTimer::singleShot(500, &click, &QEventLoop::quit);
+                click.exec();
+            }
+            QElapsedTimer timer;
+            timer.start();
+            pane.showSource(source, 400 + run);
+            (wait ? afterClick : atOnce).push_back(ms(timer));
+        }
+
         QElapsedTimer timer;
         timer.start();
         SyncTeXIndex index;
         index.open(pdf);
-        const SyncTeXIndex::Place first = index.forward(source, 400);
         openTimes.push_back(ms(timer));
         for (int line = 2 + run; line < 1500; line += 97) {
             timer.restart();
@@ -157,10 +179,11 @@ int main(int argc, char **argv)
             index.inverse(place.page, place.boxes.first().center());
             inverseTimes.push_back(ms(timer));
         }
-        if (first.page < 0)
-            std::printf("forward search found nothing\n");
     }
-    std::printf("first search after a run (reads .synctex.gz): median %.1f ms\n", median(openTimes));
+    std::printf("reading .synctex.gz (in the background after a run): median %.1f ms\n", median(openTimes));
+    std::printf("first search in the pane right after a reload (waits for that reading): median %.1f ms\n",
+        median(atOnce));
+    std::printf("first search in the pane 500 ms after a reload: median %.2f ms (goal < 50 ms)\n", median(afterClick));
     std::printf("forward search: median %.2f ms, max %.2f ms (goal < 50 ms)\n", median(forwardTimes),
         forwardTimes.empty() ? 0 : *std::max_element(forwardTimes.begin(), forwardTimes.end()));
     std::printf("inverse search: median %.2f ms, max %.2f ms (goal < 50 ms)\n", median(inverseTimes),
