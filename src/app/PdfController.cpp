@@ -37,6 +37,8 @@ PdfController::PdfController(TMainForm *form)
     QAction *viewPdf = form->action(ActionIds::ViewPdf);
     connect(viewPdf, &QAction::triggered, this, &PdfController::setVisible);
     connect(dock_->toggleViewAction(), &QAction::toggled, viewPdf, &QAction::setChecked);
+    // Closed by the user, the pane stays closed after runs until asked for.
+    connect(dock_->toggleViewAction(), &QAction::toggled, this, [this](bool shown) { closedByUser_ = !shown; });
     connect(form->action(ActionIds::ViewPdfSource), &QAction::triggered, this, [this] { showCaret(); });
 
     connect(pane_, &PdfPane::statusText, form, &TMainForm::ShowStatusText);
@@ -46,6 +48,16 @@ PdfController::PdfController(TMainForm *form)
             { QStringLiteral("-f"), QDir::toNativeSeparators(file), QStringLiteral("-l"), QString::number(line) }));
     });
     connect(form->documents(), &DocumentManager::textWindowCreated, this, &PdfController::watchEditor);
+    // The pane the saved window layout brings back shows the PDF of the
+    // first document that has one.
+    connect(form->documents(), &DocumentManager::activeDocumentChanged, this, [this] {
+        auto *active = qobject_cast<TMDIChild *>(form_->documents()->activeDocument());
+        if (!dock_->isVisible() || !pane_->file().isEmpty() || !active || active->MyFilename().isEmpty())
+            return;
+        const QString pdf = pdfOf(active->MyFilename());
+        if (QFileInfo::exists(pdf))
+            pane_->showFile(pdf);
+    });
 }
 
 void PdfController::setVisible(bool visible)
@@ -82,7 +94,8 @@ void PdfController::runFinished(const QString &target, const RunOutcome &outcome
         return; // not this run's output (BibTeX, MakeIndex, a DVI run)
     if (outcome.process.exitCode == 0 && outcome.process.exitStatus == QProcess::NormalExit) {
         pane_->showFile(pdf);
-        setVisible(true);
+        if (!closedByUser_)
+            setVisible(true);
     } else if (pane_->file() == pdf) {
         pane_->reload();
     }

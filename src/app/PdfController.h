@@ -26,7 +26,8 @@ public:
     // place when the active document is a source of it.
     void view(const QString &pdfPath);
     // A run on target ended: its PDF is shown (or read again) when the run
-    // wrote it; a failed run only refreshes a pane already showing it.
+    // wrote it, in a pane the user did not close; a failed run only
+    // refreshes a pane already showing it.
     void runFinished(const QString &target, const RunOutcome &outcome);
     // From the active document's caret to its place in the PDF; false (a
     // status text says why) when there is none.
@@ -42,4 +43,5 @@ private:
     QDockWidget *dock_;
     PdfPane *pane_;
     bool sized_ = false;
+    bool closedByUser_ = false;
 };

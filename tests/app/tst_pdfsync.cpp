@@ -91,6 +91,21 @@ private Q_SLOTS:
         QCOMPARE(active()->MainEdit->caretRow(), 6);
     }
 
+    void aPaneTheUserClosedStaysClosedAfterRuns()
+    {
+        QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/main.tex")));
+        form_->action(ActionIds::ViewPdf)->trigger();
+        QVERIFY(paneShown());
+        form_->action(ActionIds::ViewPdf)->trigger();
+        QVERIFY(!paneShown());
+        form_->tools()->RunProgram(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 60000);
+        QVERIFY(!paneShown());
+        QVERIFY(pane()->message().isEmpty()); // read, ready when opened
+        form_->tools()->RunProgram(2); // F8 opens it
+        QVERIFY(paneShown());
+    }
+
     void theInternalViewerStartsNoProgram()
     {
         QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/main.tex")));
