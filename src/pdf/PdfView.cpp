@@ -155,8 +155,15 @@ void PdfView::showPlace(int page, const QList<QRectF> &boxes)
 {
     if (page < 0 || page >= layout_.pageCount())
         return;
-    QRect area;
+    // A line that made nothing visible (\end{document}) answers with the
+    // whole page: that box says where, but marks nothing.
+    const double pageHeight = layout_.pageRect(page).height() / layout_.scale();
+    QList<QRectF> marks;
     for (const QRectF &box : boxes)
+        if (box.height() < pageHeight / 2)
+            marks.append(box);
+    QRect area;
+    for (const QRectF &box : std::as_const(marks))
         area = area.united(layout_.toContent(page, box));
     if (area.isEmpty())
         area = layout_.pageRect(page).adjusted(0, 0, 0, -layout_.pageRect(page).height() + 1);
@@ -166,8 +173,8 @@ void PdfView::showPlace(int page, const QList<QRectF> &boxes)
     if (area.left() < horizontalScrollBar()->value()
         || area.right() > horizontalScrollBar()->value() + viewport()->width())
         horizontalScrollBar()->setValue(area.left() - PageLayout::Margin);
-    markPage_ = page;
-    markBoxes_ = boxes;
+    markPage_ = marks.isEmpty() ? -1 : page;
+    markBoxes_ = marks;
     markTimer_->start(markMs);
     viewport()->update();
 }

@@ -134,6 +134,21 @@ private Q_SLOTS:
         QCOMPARE(pane_->document()->pageCount(), 2);
     }
 
+    void aWholePageAnswerGoesThereButMarksNothing()
+    {
+        const QString path = dir_.filePath(QStringLiteral("doc.pdf"));
+        QVERIFY(writeFile(path, pagesPdf(4)));
+        pane_->showFile(path);
+        PdfView *view = pane_->view();
+        const QSizeF page = pane_->document()->pagePointSize(2);
+        view->showPlace(2, { QRectF(QPointF(0, 0), page) });
+        QCOMPARE(view->currentPage(), 2);
+        QVERIFY(!view->isMarking());
+        view->showPlace(3, { QRectF(QPointF(0, 0), page), QRectF(50, 60, 200, 12) });
+        QCOMPARE(view->currentPage(), 3);
+        QCOMPARE(view->markedBoxes(), QList<QRectF>({ QRectF(50, 60, 200, 12) }));
+    }
+
     void ctrlClickLeadsBackToTheSource()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
