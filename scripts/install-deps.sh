@@ -14,6 +14,7 @@ packages=(
   texlive-pictures texlive-bibtex-extra
   zathura zathura-pdf-poppler
   xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
+  qt6-pdf-dev libsynctex-dev
 )
 
 missing=()

@@ -121,6 +121,12 @@ const CommandSpec commandTable[] = {
     { ViewOutput, QT_TRANSLATE_NOOP("Commands", "&Output Pane"),
         QT_TRANSLATE_NOOP("Commands", "Show or hide the pane with the programs' output, the log and the error list."),
         {}, always, Spec::Checkable },
+    { ViewPdf, QT_TRANSLATE_NOOP("Commands", "P&DF View"),
+        QT_TRANSLATE_NOOP("Commands", "Show or hide the PDF of the main file beside the text."), {}, always,
+        Spec::Checkable },
+    { ViewPdfSource, QT_TRANSLATE_NOOP("Commands", "Show &in PDF"),
+        QT_TRANSLATE_NOOP("Commands", "Show the place of the caret's line in the PDF (forward search)."),
+        Qt::CTRL | Qt::SHIFT | Qt::Key_J, textDocument },
     { ViewEditorOptions, QT_TRANSLATE_NOOP("Commands", "&Editor Options"),
         QT_TRANSLATE_NOOP("Commands", "Change the colours and font styles of the TeX highlighting."), {}, always },
     { ViewOptions, QT_TRANSLATE_NOOP("Commands", "&General Options"),
@@ -190,7 +196,7 @@ const char *const formatMathItems[]
     = { FormatBoldMath, FormatItalicMath, FormatCalligraphic, FormatRomanMath, FormatSansMath, FormatTypeMath };
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
-          MenuSeparator, MenuViewOptions };
+          ViewPdf, ViewPdfSource, MenuSeparator, MenuViewOptions };
 const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions, ViewSpellingOptions, ViewCustomize };
 const char *const projectItems[] = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd,
     ProjectRemove, ProjectMain, MenuSeparator, ProjectNewBib, ProjectDelBib };

@@ -10,6 +10,7 @@
 #include "app/MainFormScriptApi.h"
 #include "app/OptionsController.h"
 #include "app/OutputPane.h"
+#include "app/PdfController.h"
 #include "app/SpellController.h"
 #include "app/StallWatch.h"
 #include "app/StartNotices.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     createMenus();
     createToolbar();
     createRunner();
+    new PdfController(this); // found by the runs through findChild
     readWindowSettings();
 
     ProgramDir = AppPaths::programDir();

@@ -3,12 +3,14 @@
 #include "app/CommandRegistry.h"
 #include "app/ErrorListController.h"
 #include "app/OutputPane.h"
+#include "app/PdfController.h"
 #include "app/TMainForm.h"
 #include "app/WorkplacePane.h"
 #include "base/SettingsStore.h"
 #include "editor/Document.h"
 #include "editor/DocumentManager.h"
 #include "editor/TMDIChild.h"
+#include "runner/CommandLine.h"
 #include "runner/ProgramRun.h"
 #include "runner/TeXMenuBuilder.h"
 
@@ -116,6 +118,15 @@ void ToolRunController::RunProgram(int slot)
                 documents->SaveDocument(window);
     }
 
+    // The internal viewer starts no program: the PDF pane shows the file.
+    const ExpandedCommand expanded = ExpandCommandLine(entry.Command, target.baseName, target.lineNumber);
+    const QString internalPdf = InternalPdfFile(expanded.command, target.folder);
+    if (!internalPdf.isEmpty()) {
+        if (auto *pdf = form_->findChild<PdfController *>())
+            pdf->view(internalPdf);
+        return;
+    }
+
     OutputPane *pane = form_->outputPane();
     pane->MemoSTDOUT()->clear();
     pane->MemoLog()->clear();
@@ -143,6 +154,8 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
     setRunning(false);
     form_->documents()->UpdateMenuItems();
     errorList_->updateLogCommands(); // the run may have written the first log
+    if (auto *pdf = form_->findChild<PdfController *>())
+        pdf->runFinished(run_->LastTarget(), outcome);
     if (!outcome.process.console)
         return;
     OutputPane *pane = form_->outputPane();

@@ -92,3 +92,11 @@ QString FindProgramFile(const QString &command, const QString &folder)
     }
     return QStandardPaths::findExecutable(name);
 }
+
+QString InternalPdfFile(const QString &expandedCommand, const QString &folder)
+{
+    const QStringList parts = QProcess::splitCommand(expandedCommand);
+    if (parts.size() != 2 || parts.first() != QLatin1String(InternalPdfViewer) || parts.at(1).isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(parts.at(1)));
+}

@@ -31,3 +31,11 @@ QString ProgramFileOf(const QString &text);
 // folder part is taken relative to folder, a bare name is looked up on
 // PATH. Empty when no such file exists.
 QString FindProgramFile(const QString &command, const QString &folder);
+
+// The program name of the entry "View PDF (internal)": no program by that
+// name is started; the main window's PDF pane shows the file it names.
+inline constexpr char InternalPdfViewer[] = "tavrel:pdfview";
+
+// The file an expanded command line of the internal viewer names, made
+// absolute against folder; empty when the line starts another program.
+QString InternalPdfFile(const QString &expandedCommand, const QString &folder);

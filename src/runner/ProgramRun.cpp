@@ -31,6 +31,7 @@ void ProgramRun::processFinished(const CapturedResult &result)
     RunOutcome outcome;
     outcome.process = result;
     outcome.command = command_;
+    outcome.started = startTime_;
     if (!result.error.isEmpty())
         Q_EMIT errorBox(result.error);
     if (result.console)

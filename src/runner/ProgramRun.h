@@ -14,6 +14,7 @@ struct RunOutcome {
     // The log the run left (ChooseRunLog); always empty for a windowed
     // program, which is not waited for.
     QString logPath;
+    QDateTime started; // files written since were written by the run
 };
 
 // Runs a program entry on a target the caller has chosen (ChooseRunTarget)

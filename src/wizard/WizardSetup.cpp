@@ -90,8 +90,13 @@ const QList<Program> &texPrograms()
 const QList<Program> &viewers()
 {
     static const QList<Program> programs = {
+        // Tavrel's own PDF pane: no program file, the command names the pane.
+        { QStringLiteral("View PDF (internal)"),
+            tr("Show your PDF documents beside the source; Ctrl+click jumps between them."), QString(),
+            QStringLiteral("tavrel:pdfview \"%f.pdf\""), QStringLiteral("F8"), 16, false },
         { QStringLiteral("View PDF"), tr("View your PDF documents with zathura."), QStringLiteral("zathura"),
-            QStringLiteral("-x \"Tavrel -f '%{input}' -l %{line}\" \"%f.pdf\""), QStringLiteral("F8"), 16, false },
+            QStringLiteral("-x \"Tavrel -f '%{input}' -l %{line}\" \"%f.pdf\""), QStringLiteral("Shift+F8"), 16,
+            false },
         { QStringLiteral("View PDF (Evince)"), tr("View your PDF documents with Evince."), QStringLiteral("evince"),
             QStringLiteral("\"%f.pdf\""), QStringLiteral("F8"), 16, false },
         { QStringLiteral("View PDF (Okular)"), tr("View your PDF documents with Okular."), QStringLiteral("okular"),
@@ -136,11 +141,15 @@ QString programFile(const QString &root, const Program &program)
 
 QString viewerFile(const Program &viewer)
 {
+    if (viewer.file.isEmpty())
+        return viewer.arguments.section(QLatin1Char(' '), 0, 0); // built in: always there
     return QStandardPaths::findExecutable(viewer.file);
 }
 
 QString commandLine(const Program &program, const QString &file)
 {
+    if (program.file.isEmpty())
+        return program.arguments;
     const bool onPath = samePath(QStandardPaths::findExecutable(program.file), file);
     const QString run
         = onPath || file.isEmpty() ? program.file : QLatin1Char('"') + QDir::toNativeSeparators(file) + QLatin1Char('"');

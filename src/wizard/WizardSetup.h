@@ -46,11 +46,13 @@ QString nameFromVersionLine(const QString &line);
 
 // The full path of a program in the root, or empty.
 QString programFile(const QString &root, const Program &program);
-// The first installed viewer file on PATH, or empty.
+// The first installed viewer file on PATH, or empty; for the built-in PDF
+// pane (no program file) its command's first word.
 QString viewerFile(const Program &viewer);
 
 // The command line of a chosen program: its bare name when PATH leads to
-// the same file, else its full path in double quotes, then its arguments.
+// the same file, else its full path in double quotes, then its arguments;
+// the built-in PDF pane's is its arguments alone.
 QString commandLine(const Program &program, const QString &file);
 
 // The messages of the root and program checks.

@@ -159,9 +159,9 @@ private Q_SLOTS:
             QCOMPARE(form_->options().braceDelay, QStringLiteral("500"));
             QCOMPARE(opt->shortcuts().size(), 1);
         } else {
-            QCOMPARE(names.size(), 7);
+            QCOMPARE(names.size(), 8); // the user's ninth is gone
             QCOMPARE(names.first(), QStringLiteral("PDFLaTeX"));
-            QVERIFY(!store.valueExists(QStringLiteral("TeXProgsName9")));
+            QVERIFY(!store.valueExists(QStringLiteral("TeXProgsName10")));
             QCOMPARE(store.read(Settings::StartFirstTime), false);
             QVERIFY(form_->options().useBibEdit);
         }

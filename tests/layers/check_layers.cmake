@@ -9,20 +9,21 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 # own (bib/window: the BIB window above the widget-free engine) follows only
 # that rule, and a folder named in a list bars its subfolders too.
 set(rules
-  "platform: base vbscript table bib runner workplace editor app cli config macros"
-  "base: vbscript table bib runner workplace editor app cli config macros"
-  "vbscript: table bib runner workplace editor app cli config macros"
-  "table: vbscript bib runner workplace editor app cli config macros"
-  "bib: vbscript table runner workplace editor app cli config macros"
-  "bib/window: vbscript table runner app cli config macros"
-  "runner: vbscript table bib workplace editor app cli config macros"
-  "workplace: vbscript table runner editor app cli config bib/window macros"
-  "editor: app cli config bib/window macros"
+  "platform: base vbscript table bib runner workplace editor app cli config macros pdf"
+  "base: vbscript table bib runner workplace editor app cli config macros pdf"
+  "vbscript: table bib runner workplace editor app cli config macros pdf"
+  "table: vbscript bib runner workplace editor app cli config macros pdf"
+  "bib: vbscript table runner workplace editor app cli config macros pdf"
+  "bib/window: vbscript table runner app cli config macros pdf"
+  "runner: vbscript table bib workplace editor app cli config macros pdf"
+  "workplace: vbscript table runner editor app cli config bib/window macros pdf"
+  "editor: app cli config bib/window macros pdf"
   "app: cli wizard"
-  "macros: app cli wizard"
-  "config: vbscript table bib workplace editor app cli macros"
-  "cli: app editor macros"
-  "wizard: app cli editor config macros workplace bib table vbscript"
+  "macros: app cli wizard pdf"
+  "config: vbscript table bib workplace editor app cli macros pdf"
+  "cli: app editor macros pdf"
+  "pdf: vbscript table bib runner workplace editor app cli config macros wizard"
+  "wizard: app cli editor config macros workplace bib table vbscript pdf"
 )
 
 set(ruled "")

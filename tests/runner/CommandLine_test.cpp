@@ -132,4 +132,23 @@ TEST(FindProgramFile, looksUpBareNamesOnThePathAndOthersFromTheFolder)
     EXPECT_EQ(FindProgramFile(QString(), dir.path()), QString());
 }
 
+TEST(InternalPdfFile, namesTheFileOnlyForTheInternalViewer)
+{
+    const QString folder = QStringLiteral("/doc folder/");
+    const struct {
+        const char *expanded;
+        const char *file; // empty: another program
+    } cases[] = {
+        { "tavrel:pdfview \"my thesis.pdf\"", "/doc folder/my thesis.pdf" },
+        { "tavrel:pdfview main.pdf", "/doc folder/main.pdf" },
+        { "tavrel:pdfview /elsewhere/./main.pdf", "/elsewhere/main.pdf" },
+        { "zathura \"main.pdf\"", "" },
+        { "tavrel:pdfview", "" }, // no file
+        { "tavrel:pdfview a.pdf b.pdf", "" },
+        { "\"tavrel:pdfview x\" main.pdf", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(InternalPdfFile(QLatin1String(c.expanded), folder), QLatin1String(c.file)) << c.expanded;
+}
+
 } // namespace

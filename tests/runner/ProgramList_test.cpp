@@ -273,7 +273,8 @@ TEST_F(ProgramListStore, shippedDefaultsHoldTheDebianPrograms)
         { "BibTeX", "bibtex", 0, "05-bibtex.bmp", true },
         { "MakeIndex", "makeindex", 0, "26-makeindex.bmp", false },
         { "dvips", "dvips", KeyF1 + 6, "11-dvips.bmp", false },
-        { "View PDF", "zathura", KeyF1 + 7, "16-pdfview.bmp", false },
+        { "View PDF (internal)", "tavrel:pdfview", KeyF1 + 7, "16-pdfview.bmp", false },
+        { "View PDF", "zathura", Shift | (KeyF1 + 7), "16-pdfview.bmp", false },
         { "View DVI", "xdvi.bin", KeyF1 + 8, "13-xdvi.bmp", false },
     };
     const QStringList icons = ProgramIconFiles(QStringLiteral(TAVREL_SOURCE_DIR "/data"));

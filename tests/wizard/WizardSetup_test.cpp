@@ -137,15 +137,19 @@ TEST_F(WizardSetupTest, aFirstFinishTakesTheShippedDefaultsAndEveryKeyOnce)
     const QString pdflatex = file(QStringLiteral("tl/bin/pdflatex"), "#!/bin/sh\n");
     const QString zathura = file(QStringLiteral("view/zathura"), "#!/bin/sh\n");
     const QString evince = file(QStringLiteral("view/evince"), "#!/bin/sh\n");
+    const WizardSetup::Program pane = program(QStringLiteral("View PDF (internal)"));
     WizardSetup::writeSetup(store, shipped(), QStringLiteral("/p"),
-        { { program(QStringLiteral("PDFLaTeX")), pdflatex }, { program(QStringLiteral("View PDF")), zathura },
-            { program(QStringLiteral("View PDF (Evince)")), evince } },
+        { { program(QStringLiteral("PDFLaTeX")), pdflatex }, { pane, WizardSetup::viewerFile(pane) },
+            { program(QStringLiteral("View PDF")), zathura }, { program(QStringLiteral("View PDF (Evince)")), evince } },
         path(QStringLiteral("tl")), path(QStringLiteral("tl")));
 
     const SettingsValues values = store.readAll();
-    EXPECT_EQ(values.read(Settings::TeXProgsName).size(), 3);
+    EXPECT_EQ(values.read(Settings::TeXProgsName).size(), 4);
+    // The built-in PDF pane is always there and named by its command alone.
+    EXPECT_EQ(values.read(Settings::TeXProgsCommand.at(2)), QStringLiteral("tavrel:pdfview \"%f.pdf\""));
     EXPECT_EQ(values.read(Settings::TeXProgsCut.at(2)), QStringLiteral("F8"));
-    EXPECT_EQ(values.read(Settings::TeXProgsCut.at(3)), QString()); // F8 is taken
+    EXPECT_EQ(values.read(Settings::TeXProgsCut.at(3)), QStringLiteral("Shift+F8"));
+    EXPECT_EQ(values.read(Settings::TeXProgsCut.at(4)), QString()); // F8 is taken
     EXPECT_TRUE(store.valueExists(QStringLiteral("CleanExt1")));
     EXPECT_FALSE(values.read(Settings::StartFirstTime));
     // The root is the one PATH gives Tavrel anyway.

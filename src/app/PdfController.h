@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class PdfPane;
+class QDockWidget;
+class TMainForm;
+class TMDIChild;
+struct RunOutcome;
+
+// The PDF pane beside the documents: docks it into the main window, shows
+// the main file's PDF after a run wrote it, searches from the caret to the
+// PDF (the View command, Ctrl+click in the text, the internal viewer entry)
+// and hands a Ctrl+click in the PDF to the inverse search the outside
+// viewers use.
+class PdfController : public QObject {
+    Q_OBJECT
+public:
+    explicit PdfController(TMainForm *form);
+
+    PdfPane *pane() const { return pane_; }
+    QDockWidget *dock() const { return dock_; }
+    void setVisible(bool visible);
+    // Shows the file (the entry "View PDF (internal)"), then the caret's
+    // place when the active document is a source of it.
+    void view(const QString &pdfPath);
+    // A run on target ended: its PDF is shown (or read again) when the run
+    // wrote it, in a pane the user did not close; a failed run only
+    // refreshes a pane already showing it.
+    void runFinished(const QString &target, const RunOutcome &outcome);
+    // From the active document's caret to its place in the PDF; false (a
+    // status text says why) when there is none.
+    bool showCaret(bool quiet = false);
+
+private:
+    // The PDF the document's text ends up in: its main file's.
+    QString pdfOf(const QString &source) const;
+    void watchEditor(TMDIChild *window);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    TMainForm *form_;
+    QDockWidget *dock_;
+    PdfPane *pane_;
+    bool sized_ = false;
+    bool closedByUser_ = false;
+};
