@@ -106,14 +106,16 @@ private Q_SLOTS:
         form->btnNextClick();
         QCOMPARE(ticked(form->findChild<QTreeWidget *>(QStringLiteral("ListView3"))),
             QStringList()); // the summary has no ticks, only names
-        QCOMPARE(form->findChild<QTreeWidget *>(QStringLiteral("ListView3"))->topLevelItemCount(), 2);
+        // The built-in PDF pane is always offered and ticked: no viewer is installed here.
+        QCOMPARE(form->findChild<QTreeWidget *>(QStringLiteral("ListView3"))->topLevelItemCount(), 3);
         form->btnFinishClick();
 
         QCOMPARE(starts_, 1);
         QVERIFY(!QFile::exists(layout.fileName()));
         const SettingsValues values = SettingsStore().readAll();
         QVERIFY(!values.read(Settings::StartFirstTime));
-        QCOMPARE(values.read(Settings::TeXProgsName), (QStringList { QStringLiteral("LaTeX"), QStringLiteral("BibTeX") }));
+        QCOMPARE(values.read(Settings::TeXProgsName),
+            (QStringList { QStringLiteral("LaTeX"), QStringLiteral("BibTeX"), QStringLiteral("View PDF (internal)") }));
     }
 
     void refusesAFolderWithoutTeXAndAnEmptyChoice()
