@@ -282,23 +282,6 @@ inline Variant wholeResult(std::int64_t n, bool integers)
     return Variant::fromDouble(double(n));
 }
 
-inline bool plainNumber(const Variant &v, double &d)
-{
-    switch (v.type()) {
-    case vbInteger:
-        d = v.integerValue();
-        return true;
-    case vbLong:
-        d = v.longValue();
-        return true;
-    case vbDouble:
-        d = v.doubleValue();
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The common Integer, Long and Double cases without the general rules,
 // each result built straight in the caller's place; the rest (and every
 // error) goes to binaryOp.

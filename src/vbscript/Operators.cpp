@@ -200,22 +200,7 @@ inline bool smallWhole(const Variant &v, std::int64_t &n, Rank &rank)
 // ... and a Double with an Integer, Long or Double.
 inline bool withDouble(const Variant &a, const Variant &b, double &x, double &y)
 {
-    const auto plain = [](const Variant &v, double &d) {
-        switch (v.type()) {
-        case vbInteger:
-            d = v.integerValue();
-            return true;
-        case vbLong:
-            d = v.longValue();
-            return true;
-        case vbDouble:
-            d = v.doubleValue();
-            return true;
-        default:
-            return false;
-        }
-    };
-    return (a.type() == vbDouble || b.type() == vbDouble) && plain(a, x) && plain(b, y);
+    return (a.type() == vbDouble || b.type() == vbDouble) && plainNumber(a, x) && plainNumber(b, y);
 }
 
 } // namespace

@@ -38,4 +38,23 @@ void checkStringLength(qsizetype chars);
 // A condition of If, Do, While: Null counts as False.
 bool isTrue(const Variant &v);
 
+// An Integer, Long or Double as a double, for the fast paths of arithmetic
+// and comparison; false for every other subtype.
+inline bool plainNumber(const Variant &v, double &d)
+{
+    switch (v.type()) {
+    case vbInteger:
+        d = v.integerValue();
+        return true;
+    case vbLong:
+        d = v.longValue();
+        return true;
+    case vbDouble:
+        d = v.doubleValue();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace vbs
