@@ -6,7 +6,8 @@
 //   a point of a page to its line; the reading of the .synctex.gz, which
 //   the pane does in the background after a reload, and the first search
 //   in the pane asked at once and half a second after the reload;
-// - the longest block of a scroll step through the whole document.
+// - the longest block of the window while it scrolls through the whole
+//   document, at three zooms.
 // Goals: first page under 300 ms; searches under 50 ms; no scroll step
 // over 50 ms.
 //
@@ -144,9 +145,10 @@ int main(int argc, char **argv)
     std::printf("after a run, first page shown: median %.1f ms (goal < 300 ms)\n", median(firstPage));
 
     // Searches. The pane reads the SyncTeX data in the background after a
-    // reload: a search asked at once waits for that reading, one asked
-    // half a second later (a user's click) finds it read.
-    std::vector<double> atOnce, afterClick, openTimes, forwardTimes, inverseTimes;
+    // reload. A search asked at once returns at once and is answered when
+    // that reading ends; one asked half a second later (a user's click)
+    // finds it read.
+    std::vector<double> atOnceBlock, atOnceAnswer, afterClick, openTimes, forwardTimes, inverseTimes;
     const QString source = dir.filePath(QStringLiteral("part2.tex"));
     for (int run = 0; run < runs; ++run) {
         for (const bool wait : { false, true }) {
@@ -161,7 +163,12 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             pane.showSource(source, 400 + run);
-            (wait ? afterClick : atOnce).push_back(ms(timer));
+            (wait ? afterClick : atOnceBlock).push_back(ms(timer));
+            if (!wait) {
+                while (pane.isReadingSyncTeX() || !view->isMarking())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                atOnceAnswer.push_back(ms(timer));
+            }
         }
 
         QElapsedTimer timer;
@@ -181,30 +188,68 @@ int main(int argc, char **argv)
         }
     }
     std::printf("reading .synctex.gz (in the background after a run): median %.1f ms\n", median(openTimes));
-    std::printf("first search in the pane right after a reload (waits for that reading): median %.1f ms\n",
-        median(atOnce));
+    std::printf("first search in the pane right after a reload: blocks the window %.2f ms (max %.2f), "
+                "answered after %.1f ms (the reading)\n",
+        median(atOnceBlock), atOnceBlock.empty() ? 0 : *std::max_element(atOnceBlock.begin(), atOnceBlock.end()),
+        median(atOnceAnswer));
     std::printf("first search in the pane 500 ms after a reload: median %.2f ms (goal < 50 ms)\n", median(afterClick));
     std::printf("forward search: median %.2f ms, max %.2f ms (goal < 50 ms)\n", median(forwardTimes),
         forwardTimes.empty() ? 0 : *std::max_element(forwardTimes.begin(), forwardTimes.end()));
     std::printf("inverse search: median %.2f ms, max %.2f ms (goal < 50 ms)\n", median(inverseTimes),
         inverseTimes.empty() ? 0 : *std::max_element(inverseTimes.begin(), inverseTimes.end()));
 
-    // Scrolling: a page-step at a time through the whole document, each
-    // step painted at once; the longest step blocks the window longest.
-    view->goToPage(0);
-    QScrollBar *bar = view->verticalScrollBar();
-    double longest = 0;
-    std::vector<double> steps;
-    while (bar->value() < bar->maximum()) {
-        QElapsedTimer timer;
-        timer.start();
-        bar->setValue(bar->value() + bar->pageStep() / 2);
-        view->viewport()->repaint();
-        QCoreApplication::processEvents();
-        steps.push_back(ms(timer));
-        longest = std::max(longest, steps.back());
+    // Scrolling as a user does it, fast, for each zoom: half a window every
+    // 16 ms from the first page to the last while the pages render. A timer of
+    // no interval fires on every turn of the event loop, so the longest
+    // gap between its shots is the longest the window was blocked.
+    const struct {
+        const char *name;
+        double scale; // 0: fit width, -1: fit page
+    } zooms[] = { { "fit width", 0 }, { "fit page", -1 }, { "200 %", 2.0 } };
+    double longestOfAll = 0;
+    for (const auto &zoom : zooms) {
+        if (zoom.scale == 0)
+            view->setZoomMode(PdfView::Zoom::FitWidth);
+        else if (zoom.scale < 0)
+            view->setZoomMode(PdfView::Zoom::FitPage);
+        else
+            view->setScale(zoom.scale);
+        view->goToPage(0);
+        QScrollBar *bar = view->verticalScrollBar();
+        QEventLoop scrolling;
+        QTimer step;
+        step.setInterval(16);
+        int steps = 0;
+        QObject::connect(&step, &QTimer::timeout, &scrolling, [&] {
+            bar->setValue(bar->value() + bar->pageStep() / 2);
+            ++steps;
+            if (bar->value() >= bar->maximum())
+                scrolling.quit();
+        });
+        QTimer beat;
+        beat.setInterval(0);
+        QElapsedTimer sinceBeat;
+        double longest = 0;
+        std::vector<double> gaps;
+        QObject::connect(&beat, &QTimer::timeout, &scrolling, [&] {
+            if (sinceBeat.isValid()) {
+                gaps.push_back(ms(sinceBeat));
+                longest = std::max(longest, gaps.back());
+            }
+            sinceBeat.start();
+        });
+        QElapsedTimer whole;
+        whole.start();
+        step.start();
+        beat.start();
+        scrolling.exec();
+        longestOfAll = std::max(longestOfAll, longest);
+        std::printf("scrolling at %s: %d steps in %.1f s, longest block %.2f ms, 99th percentile %.2f ms\n",
+            zoom.name, steps, ms(whole) / 1000, longest, [&] {
+                std::sort(gaps.begin(), gaps.end());
+                return gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
+            }());
     }
-    std::printf("scrolling: %zu steps, median %.2f ms, longest %.2f ms (goal < 50 ms)\n", steps.size(), median(steps),
-        longest);
+    std::printf("scrolling: longest block %.2f ms (goal < 50 ms)\n", longestOfAll);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "app/ForwardedCommandLine.h"
 #include "app/TMainForm.h"
 #include "base/ActionIds.h"
+#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/DocumentManager.h"
 #include "editor/EditorAdapter.h"
 #include "editor/TMDIChild.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 
 namespace {
@@ -26,19 +29,27 @@ QString pdfBeside(const QString &texFile)
 } // namespace
 
 PdfController::PdfController(TMainForm *form)
-    : QObject(form), form_(form), dock_(new QDockWidget(tr("PDF"), form)), pane_(new PdfPane(dock_))
+    : QObject(form), form_(form), dock_(new QDockWidget(tr("PDF"), form)), tab_(new QMdiSubWindow),
+      pane_(new PdfPane(dock_))
 {
     // The name lets the window's saved layout keep the pane's place.
     dock_->setObjectName(QStringLiteral("PdfDock"));
     dock_->setWidget(pane_);
     form->addDockWidget(Qt::RightDockWidgetArea, dock_);
     dock_->hide();
+    tab_->setObjectName(QStringLiteral("PdfTab"));
+    tab_->setWindowTitle(tr("PDF"));
+    // A closed tab keeps its pane (and the PDF read) for the next time.
+    tab_->setAttribute(Qt::WA_DeleteOnClose, false);
+    tab_->installEventFilter(this);
 
     QAction *viewPdf = form->action(ActionIds::ViewPdf);
     connect(viewPdf, &QAction::triggered, this, &PdfController::setVisible);
-    connect(dock_->toggleViewAction(), &QAction::toggled, viewPdf, &QAction::setChecked);
-    // Closed by the user, the pane stays closed after runs until asked for.
-    connect(dock_->toggleViewAction(), &QAction::toggled, this, [this](bool shown) { closedByUser_ = !shown; });
+    connect(dock_->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+        if (!inTab_)
+            shownChanged(shown);
+    });
+    connect(form->action(ActionIds::ViewPdfInTab), &QAction::triggered, this, &PdfController::setInTab);
     connect(form->action(ActionIds::ViewPdfSource), &QAction::triggered, this, [this] { showCaret(); });
 
     connect(pane_, &PdfPane::statusText, form, &TMainForm::ShowStatusText);
@@ -52,7 +63,7 @@ PdfController::PdfController(TMainForm *form)
     // first document that has one.
     connect(form->documents(), &DocumentManager::activeDocumentChanged, this, [this] {
         auto *active = qobject_cast<TMDIChild *>(form_->documents()->activeDocument());
-        if (!dock_->isVisible() || !pane_->file().isEmpty() || !active || active->MyFilename().isEmpty())
+        if (!isShown() || !pane_->file().isEmpty() || !active || active->MyFilename().isEmpty())
             return;
         const QString pdf = pdfOf(active->MyFilename());
         if (QFileInfo::exists(pdf))
@@ -60,9 +71,66 @@ PdfController::PdfController(TMainForm *form)
     });
 }
 
+PdfController::~PdfController()
+{
+    // In the document area the tab is the area's; out of it, ours.
+    if (tab_ && !tab_->parent())
+        delete tab_;
+}
+
+void PdfController::readSettings(const SettingsValues &settings)
+{
+    setInTab(settings.read(Settings::PdfInTab));
+}
+
+void PdfController::writeSettings(SettingsBatch &settings) const
+{
+    settings.write(Settings::PdfInTab, inTab_);
+}
+
+bool PdfController::isShown() const
+{
+    return inTab_ ? form_->documents()->hasViewWindow(tab_) : !dock_->isHidden();
+}
+
+void PdfController::shownChanged(bool shown)
+{
+    form_->action(ActionIds::ViewPdf)->setChecked(shown);
+    // Closed by the user, the pane stays closed after runs until asked for.
+    closedByUser_ = !shown;
+}
+
+void PdfController::setInTab(bool inTab)
+{
+    form_->action(ActionIds::ViewPdfInTab)->setChecked(inTab);
+    if (inTab == inTab_)
+        return;
+    const bool shown = isShown();
+    if (inTab) {
+        inTab_ = true;
+        dock_->hide();
+        tab_->setWidget(pane_);
+    } else {
+        form_->documents()->removeViewWindow(tab_);
+        tab_->setWidget(nullptr);
+        dock_->setWidget(pane_);
+        inTab_ = false;
+    }
+    if (shown)
+        setVisible(true);
+}
+
 void PdfController::setVisible(bool visible)
 {
-    if (visible == dock_->isVisible())
+    if (inTab_) {
+        if (visible)
+            form_->documents()->addViewWindow(tab_, form_->documentIcon(QStringLiteral("x.pdf")), tr("PDF"));
+        else
+            form_->documents()->removeViewWindow(tab_);
+        shownChanged(visible);
+        return;
+    }
+    if (visible == !dock_->isHidden())
         return;
     dock_->setVisible(visible);
     if (visible && !dock_->isFloating()) {
@@ -76,9 +144,10 @@ void PdfController::setVisible(bool visible)
 
 void PdfController::view(const QString &pdfPath)
 {
+    // Asked before a tab of the PDF takes the front.
+    auto *active = qobject_cast<TMDIChild *>(form_->documents()->activeDocument());
     pane_->showFile(pdfPath);
     setVisible(true);
-    auto *active = qobject_cast<TMDIChild *>(form_->documents()->activeDocument());
     if (active && pdfOf(active->MyFilename()) == pane_->file())
         showCaret(true);
 }
@@ -144,6 +213,12 @@ void PdfController::watchEditor(TMDIChild *window)
 
 bool PdfController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == tab_ && event->type() == QEvent::Close) {
+        // The tab's close button: out of the area, kept for the next time.
+        QMetaObject::invokeMethod(
+            this, [this] { setVisible(false); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier)

@@ -124,6 +124,9 @@ const CommandSpec commandTable[] = {
     { ViewPdf, QT_TRANSLATE_NOOP("Commands", "P&DF View"),
         QT_TRANSLATE_NOOP("Commands", "Show or hide the PDF of the main file beside the text."), {}, always,
         Spec::Checkable },
+    { ViewPdfInTab, QT_TRANSLATE_NOOP("Commands", "PDF in a Document &Tab"),
+        QT_TRANSLATE_NOOP("Commands", "Show the PDF in a tab among the documents instead of in a pane beside them."),
+        {}, always, Spec::Checkable },
     { ViewPdfSource, QT_TRANSLATE_NOOP("Commands", "Show &in PDF"),
         QT_TRANSLATE_NOOP("Commands", "Show the place of the caret's line in the PDF (forward search)."),
         Qt::CTRL | Qt::SHIFT | Qt::Key_J, textDocument },
@@ -196,7 +199,7 @@ const char *const formatMathItems[]
     = { FormatBoldMath, FormatItalicMath, FormatCalligraphic, FormatRomanMath, FormatSansMath, FormatTypeMath };
 const char *const viewItems[]
     = { ShowStructure, AutoHideStructure, ViewBuildStructure, MenuSeparator, ViewLog, ViewErrors, ViewOutput,
-          ViewPdf, ViewPdfSource, MenuSeparator, MenuViewOptions };
+          ViewPdf, ViewPdfInTab, ViewPdfSource, MenuSeparator, MenuViewOptions };
 const char *const viewOptionsItems[] = { ViewOptions, ViewEditorOptions, ViewSpellingOptions, ViewCustomize };
 const char *const projectItems[] = { ProjectSave, ProjectSaveAs, ProjectClose, ProjectCleanup, ProjectAdd,
     ProjectRemove, ProjectMain, MenuSeparator, ProjectNewBib, ProjectDelBib };

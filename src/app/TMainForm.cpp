@@ -96,7 +96,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     createMenus();
     createToolbar();
     createRunner();
-    new PdfController(this); // found by the runs through findChild
+    pdf_ = new PdfController(this);
     readWindowSettings();
 
     ProgramDir = AppPaths::programDir();
@@ -325,6 +325,7 @@ void TMainForm::FormActivate()
     action(ActionIds::AutoHideStructure)->setChecked(autoHide);
     workplacePane_->setAutoHide(autoHide);
     tipDialog_->readSettings(settings);
+    pdf_->readSettings(settings);
 
     if (options_.reopen) {
         LogStep(QStringLiteral("  Opening files..."));
@@ -450,6 +451,7 @@ void TMainForm::writeWindowSettings()
     workplacePane_->writeWidth(settings);
     if (toolbars_)
         toolbars_->writeSettings(settings);
+    pdf_->writeSettings(settings);
 
     recentFiles_.write(settings);
 

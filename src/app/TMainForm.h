@@ -37,6 +37,7 @@ class LaTeXHelpIndex;
 class Iactivex_shell_extension;
 class MainFormScriptApi;
 class MacroController;
+class PdfController;
 class ToolRunController;
 class ToolbarCustomizer;
 class TSplash;
@@ -101,6 +102,7 @@ public:
     QString userSymbolsFolder() const;
     WorkplacePane *workplacePane() const { return workplacePane_; }
     ToolRunController *tools() const { return tools_; }
+    PdfController *pdf() const { return pdf_; }
     ToolbarCustomizer *toolbarCustomizer() const { return toolbars_; }
     MacroController *macros() const { return macros_; }
     ErrorListController *errorList() const { return errorList_; }
@@ -267,6 +269,7 @@ private:
     BibWindows *bibWindows_ = nullptr;
     ErrorListController *errorList_ = nullptr;
     ToolRunController *tools_ = nullptr;
+    PdfController *pdf_ = nullptr;
     MacroController *macros_ = nullptr;
     OptionsController *optionsController_ = nullptr;
     CommandRegistry *commands_ = nullptr;

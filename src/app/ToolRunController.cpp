@@ -122,8 +122,7 @@ void ToolRunController::RunProgram(int slot)
     const ExpandedCommand expanded = ExpandCommandLine(entry.Command, target.baseName, target.lineNumber);
     const QString internalPdf = InternalPdfFile(expanded.command, target.folder);
     if (!internalPdf.isEmpty()) {
-        if (auto *pdf = form_->findChild<PdfController *>())
-            pdf->view(internalPdf);
+        form_->pdf()->view(internalPdf);
         return;
     }
 
@@ -154,8 +153,7 @@ void ToolRunController::runFinished(const RunOutcome &outcome)
     setRunning(false);
     form_->documents()->UpdateMenuItems();
     errorList_->updateLogCommands(); // the run may have written the first log
-    if (auto *pdf = form_->findChild<PdfController *>())
-        pdf->runFinished(run_->LastTarget(), outcome);
+    form_->pdf()->runFinished(run_->LastTarget(), outcome);
     if (!outcome.process.console)
         return;
     OutputPane *pane = form_->outputPane();

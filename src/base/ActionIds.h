@@ -59,6 +59,7 @@ inline constexpr char ViewErrors[] = "mnuViewErrors";
 inline constexpr char ViewOutput[] = "mnuViewOutput";
 inline constexpr char ViewPdf[] = "mnuViewPdf";
 inline constexpr char ViewPdfSource[] = "mnuViewPdfSource";
+inline constexpr char ViewPdfInTab[] = "mnuViewPdfInTab";
 inline constexpr char ViewEditorOptions[] = "mnuViewEditorOptions";
 inline constexpr char ViewOptions[] = "mnuViewOptions";
 inline constexpr char ViewSpellingOptions[] = "mnuViewSpellingOptions";

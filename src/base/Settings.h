@@ -29,6 +29,8 @@ inline const Setting<bool> ShowTips { "ShowTips", true };
 // The folder of the Open and Save dialogs; its default is the program
 // folder, given by the reader.
 inline const Setting<QString> LastDir { "LastDir", QString() };
+// The PDF shows in a document tab rather than in the pane beside them.
+inline const Setting<bool> PdfInTab { "PdfInTab", false };
 // Captions on the buttons of the main, TeX and macro toolbars.
 inline const Setting<bool> checkMain { "checkMain", false };
 inline const Setting<bool> checkTex { "checkTex", true };

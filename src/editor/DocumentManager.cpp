@@ -24,10 +24,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +96,11 @@ DocumentManager::DocumentManager(DocumentHost *host, QObject *parent)
     connect(host_->documentArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (auto *form = qobject_cast<TMyForm *>(window))
             formActivate(form);
+        for (const ViewTab &view : std::as_const(views_))
+            if (view.window == window && host_->documentTabs()->currentIndex() != view.tab) {
+                const QSignalBlocker block(host_->documentTabs());
+                host_->documentTabs()->setCurrentIndex(view.tab);
+            }
         UpdateMenuItems();
         Q_EMIT activeDocumentChanged();
     });
@@ -348,12 +356,60 @@ void DocumentManager::TabControl1Change(int index)
 {
     if (switchingTab_)
         return;
-    if (TMyForm *window = FindDocumentByTab(index)) {
+    QMdiSubWindow *window = FindDocumentByTab(index);
+    for (const ViewTab &view : std::as_const(views_))
+        if (!window && view.tab == index && view.window)
+            window = view.window;
+    if (window) {
         switchingTab_ = true;
         window->show();
         host_->documentArea()->setActiveSubWindow(window);
         switchingTab_ = false;
     }
+}
+
+void DocumentManager::addViewWindow(QMdiSubWindow *window, const QIcon &icon, const QString &text)
+{
+    if (!hasViewWindow(window)) {
+        host_->documentArea()->addSubWindow(window);
+        const QSignalBlocker block(host_->documentTabs());
+        views_.append({ window, host_->documentTabs()->addTab(icon, text) });
+        host_->documentTabs()->setVisible(true);
+    }
+    activateViewWindow(window);
+}
+
+void DocumentManager::removeViewWindow(QMdiSubWindow *window)
+{
+    for (qsizetype i = 0; i < views_.size(); ++i) {
+        if (views_.at(i).window != window)
+            continue;
+        const int tab = views_.takeAt(i).tab;
+        host_->documentArea()->removeSubWindow(window);
+        removeTab(tab);
+        // The tab that takes its place brings its window forward.
+        if (!host_->documentArea()->activeSubWindow() && host_->documentTabs()->currentIndex() >= 0)
+            TabControl1Change(host_->documentTabs()->currentIndex());
+        UpdateMenuItems();
+        Q_EMIT activeDocumentChanged();
+        return;
+    }
+}
+
+bool DocumentManager::hasViewWindow(const QMdiSubWindow *window) const
+{
+    return window
+        && std::any_of(views_.cbegin(), views_.cend(), [window](const ViewTab &view) { return view.window == window; });
+}
+
+void DocumentManager::activateViewWindow(QMdiSubWindow *window)
+{
+    if (!hasViewWindow(window))
+        return;
+    window->showMaximized();
+    host_->documentArea()->setActiveSubWindow(window);
+    if (window->widget())
+        window->widget()->setFocus();
 }
 
 void DocumentManager::formActivate(TMyForm *window)
@@ -583,6 +639,9 @@ void DocumentManager::removeTab(int index)
     for (PendingRemoval &pending : pendingRemovals_)
         if (pending.tab > index)
             --pending.tab;
+    for (ViewTab &view : views_)
+        if (view.tab > index)
+            --view.tab;
     host_->documentTabs()->setVisible(host_->documentTabs()->count() > 0);
 }
 

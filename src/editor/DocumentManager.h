@@ -5,7 +5,9 @@
 #include "editor/TextLooks.h"
 
 #include <QList>
+#include <QMdiSubWindow>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,6 +18,7 @@ class FileWatch;
 class RecoveryKeeper;
 struct RecoveredDocument;
 class QCloseEvent;
+class QIcon;
 class TMDIChild;
 class TMyForm;
 class TypingAids;
@@ -78,6 +81,13 @@ public:
     TMyForm *activeDocument() const;
     // Selects the window's tab and brings it to the front.
     void activateDocument(TMyForm *window) { selectTab(window); }
+    // A window that shows something other than a document (the PDF) gets
+    // a tab among the documents' and is shown in front; it never counts as
+    // a document. Removing it takes it out of the area again, undeleted.
+    void addViewWindow(QMdiSubWindow *window, const QIcon &icon, const QString &text);
+    void removeViewWindow(QMdiSubWindow *window);
+    bool hasViewWindow(const QMdiSubWindow *window) const;
+    void activateViewWindow(QMdiSubWindow *window);
 
     bool SaveDocument(TMyForm *window);
     bool SaveDocumentAs(TMDIChild *window);
@@ -192,5 +202,10 @@ private:
         WorkplaceNode *node;
     };
     QList<PendingRemoval> pendingRemovals_;
+    struct ViewTab {
+        QPointer<QMdiSubWindow> window;
+        int tab;
+    };
+    QList<ViewTab> views_;
     TextLooks teXLooks_ = HighlightLooks::teXDefaults(HighlightLooks::darkDesktop());
 };

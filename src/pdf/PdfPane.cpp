@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 // A run writes the PDF in several steps; the reading waits for them to settle.
@@ -38,25 +39,37 @@ PdfPane::PdfPane(QWidget *parent)
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PdfToolbar"));
     bar->setIconSize(QSize(16, 16));
-    auto add = [this, bar](const char *name, const QString &text, const QString &hint, auto handler) {
+    // The keys work while the pane has the focus; elsewhere they are the
+    // editor's.
+    auto add = [this, bar](const char *name, const QString &text, const QString &hint,
+                   const QList<QKeySequence> &keys, auto handler) {
         QAction *action = bar->addAction(text);
         action->setObjectName(QLatin1String(name));
-        action->setToolTip(hint);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action); // the pane, not only its toolbar, has the keys
+        action->setToolTip(keys.isEmpty() ? hint
+                                          : tr("%1 (%2)").arg(hint, keys.first().toString(QKeySequence::NativeText)));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    add("pdfPreviousPage", tr("<"), tr("Previous page"), [this] { view_->goToPage(view_->currentPage() - 1); });
+    add("pdfPreviousPage", tr("<"), tr("Previous page"), { QKeySequence(Qt::CTRL | Qt::Key_PageUp) },
+        [this] { view_->goToPage(view_->currentPage() - 1); });
     pageBox_->setObjectName(QStringLiteral("pdfPage"));
     pageBox_->setRange(0, 0);
     pageBox_->setKeyboardTracking(false);
     bar->addWidget(pageBox_);
     bar->addWidget(pageCount_);
-    add("pdfNextPage", tr(">"), tr("Next page"), [this] { view_->goToPage(view_->currentPage() + 1); });
+    add("pdfNextPage", tr(">"), tr("Next page"), { QKeySequence(Qt::CTRL | Qt::Key_PageDown) },
+        [this] { view_->goToPage(view_->currentPage() + 1); });
     bar->addSeparator();
-    add("pdfZoomOut", tr("-"), tr("Zoom out"), [this] { view_->zoomOut(); });
-    add("pdfZoomIn", tr("+"), tr("Zoom in"), [this] { view_->zoomIn(); });
-    add("pdfFitWidth", tr("Width"), tr("Fit the page width"), [this] { view_->setZoomMode(PdfView::Zoom::FitWidth); });
-    add("pdfFitPage", tr("Page"), tr("Fit the whole page"), [this] { view_->setZoomMode(PdfView::Zoom::FitPage); });
+    add("pdfZoomOut", tr("-"), tr("Zoom out"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) }, [this] { view_->zoomOut(); });
+    add("pdfZoomIn", tr("+"), tr("Zoom in"),
+        { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) }, [this] { view_->zoomIn(); });
+    add("pdfFitWidth", tr("Width"), tr("Fit the page width"), { QKeySequence(Qt::CTRL | Qt::Key_0) },
+        [this] { view_->setZoomMode(PdfView::Zoom::FitWidth); });
+    add("pdfFitPage", tr("Page"), tr("Fit the whole page"), { QKeySequence(Qt::CTRL | Qt::Key_9) },
+        [this] { view_->setZoomMode(PdfView::Zoom::FitPage); });
     bar->addSeparator();
     find_ = new PdfFind(document_, bar);
     bar->addWidget(find_);
@@ -91,11 +104,8 @@ PdfPane::PdfPane(QWidget *parent)
             view_->goToPage(page - 1);
     });
     connect(view_, &PdfView::currentPageChanged, this, &PdfPane::updatePageControls);
-    connect(view_, &PdfView::ctrlClicked, this, [this](int page, QPointF point) {
-        const SyncTeXIndex::Source source = sourceAt(page, point);
-        if (source.line > 0)
-            Q_EMIT sourceRequested(source.file, source.line);
-    });
+    connect(view_, &PdfView::ctrlClicked, this, &PdfPane::inverse);
+    connect(&reading_, &QFutureWatcherBase::finished, this, &PdfPane::syncTeXRead);
 
     reloadTimer_->setSingleShot(true);
     reloadTimer_->setInterval(settleMs);
@@ -115,6 +125,8 @@ PdfPane::~PdfPane()
 {
     // The renderer's thread must not find the document gone.
     view_->setDocument(nullptr);
+    // A reading still going needs nothing of the pane; its answer is dropped.
+    reading_.disconnect(this);
 }
 
 QString PdfPane::message() const
@@ -196,7 +208,6 @@ void PdfPane::load()
     buffer_ = std::move(buffer);
     read_ = std::move(file);
     syncTeX_.reset();
-    syncTeXReading_ = {};
     if (document_->status() != QPdfDocument::Status::Ready || document_->pageCount() == 0) {
         document_->close();
         view_->documentReloaded();
@@ -220,12 +231,26 @@ void PdfPane::load()
 
 void PdfPane::readSyncTeX()
 {
+    // A reading of older data still going is left to end; only the newest
+    // one's answer is taken.
     const QString path = path_;
-    syncTeXReading_ = std::async(std::launch::async, [path] {
+    reading_.setFuture(QtConcurrent::run([path] {
         auto index = std::make_shared<SyncTeXIndex>();
         index->open(path);
         return index;
-    }).share();
+    }));
+}
+
+void PdfPane::syncTeXRead()
+{
+    if (reading_.isCanceled() || !reading_.future().isResultReadyAt(0))
+        return;
+    syncTeX_ = reading_.result();
+    reading_.setFuture({});
+    if (const std::optional<Forward> asked = std::exchange(pendingForward_, std::nullopt))
+        showSource(asked->file, asked->line, asked->column);
+    if (const std::optional<Inverse> asked = std::exchange(pendingInverse_, std::nullopt))
+        inverse(asked->page, asked->point);
 }
 
 void PdfPane::showMessage(const QString &text)
@@ -244,29 +269,39 @@ void PdfPane::updatePageControls()
     pageCount_->setText(tr(" of %1 ").arg(count));
 }
 
-SyncTeXIndex *PdfPane::syncTeX()
+bool PdfPane::syncTeXReady()
 {
-    if (!showing_)
-        return nullptr;
-    if (!syncTeX_ && syncTeXReading_.valid()) {
-        syncTeX_ = syncTeXReading_.get();
-        syncTeXReading_ = {};
+    if (!showing_) {
+        Q_EMIT statusText(tr("No PDF to search in."));
+        return true;
     }
+    if (reading_.isRunning())
+        return false;
     if (!syncTeX_ || !syncTeX_->isCurrent()) {
-        syncTeX_ = std::make_shared<SyncTeXIndex>();
-        syncTeX_->open(path_);
+        // A run wrote them anew since: read them again, as after a reload.
+        syncTeX_.reset();
+        readSyncTeX();
+        return false;
     }
-    return syncTeX_->isOpen() ? syncTeX_.get() : nullptr;
+    if (!syncTeX_->isOpen())
+        Q_EMIT statusText(tr("No SyncTeX data beside the PDF: run LaTeX with -synctex=1."));
+    return true;
+}
+
+SyncTeXIndex *PdfPane::syncTeX() const
+{
+    return showing_ && syncTeX_ && syncTeX_->isOpen() ? syncTeX_.get() : nullptr;
 }
 
 bool PdfPane::showSource(const QString &sourceFile, int line, int column)
 {
-    SyncTeXIndex *index = syncTeX();
-    if (!index) {
-        Q_EMIT statusText(showing_ ? tr("No SyncTeX data beside the PDF: run LaTeX with -synctex=1.")
-                                   : tr("No PDF to search in."));
-        return false;
+    if (!syncTeXReady()) {
+        pendingForward_ = Forward { sourceFile, line, column };
+        return true;
     }
+    SyncTeXIndex *index = syncTeX();
+    if (!index)
+        return false;
     const SyncTeXIndex::Place place = index->forward(sourceFile, line, column);
     if (place.page < 0 || place.page >= document_->pageCount()) {
         Q_EMIT statusText(tr("Line %1 of %2 has no place in the PDF.").arg(line).arg(QFileInfo(sourceFile).fileName()));
@@ -278,10 +313,23 @@ bool PdfPane::showSource(const QString &sourceFile, int line, int column)
 
 SyncTeXIndex::Source PdfPane::sourceAt(int page, QPointF point)
 {
-    SyncTeXIndex *index = syncTeX();
-    if (!index) {
-        Q_EMIT statusText(tr("No SyncTeX data beside the PDF: run LaTeX with -synctex=1."));
-        return {};
+    if (!syncTeXReady()) {
+        reading_.waitForFinished();
+        syncTeXRead();
     }
-    return index->inverse(page, point);
+    SyncTeXIndex *index = syncTeX();
+    return index ? index->inverse(page, point) : SyncTeXIndex::Source {};
+}
+
+void PdfPane::inverse(int page, QPointF point)
+{
+    if (!syncTeXReady()) {
+        pendingInverse_ = Inverse { page, point };
+        return;
+    }
+    if (SyncTeXIndex *index = syncTeX()) {
+        const SyncTeXIndex::Source source = index->inverse(page, point);
+        if (source.line > 0)
+            Q_EMIT sourceRequested(source.file, source.line);
+    }
 }

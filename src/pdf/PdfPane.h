@@ -3,10 +3,12 @@
 #include "pdf/PdfFile.h"
 #include "pdf/SyncTeXIndex.h"
 
+#include <QFutureWatcher>
+#include <QPointF>
 #include <QWidget>
 
-#include <future>
 #include <memory>
+#include <optional>
 
 class PdfFind;
 class PdfOutline;
@@ -44,10 +46,16 @@ public:
     QPdfDocument *document() const { return document_; }
 
     // Forward search: marks the place the source line made. False, with a
-    // status text, when there is no PDF, no SyncTeX data or no place.
+    // status text, when there is no PDF, no SyncTeX data or no place. While
+    // the SyncTeX data are still being read (just after a run) the answer
+    // comes when they are: true, and the place is marked then.
     bool showSource(const QString &sourceFile, int line, int column = 0);
     // Inverse search at a point of a page: the source and line, or line -1.
+    // Waits for SyncTeX data still being read.
     SyncTeXIndex::Source sourceAt(int page, QPointF point);
+    // The SyncTeX data are being read; searches asked now are answered
+    // when they are.
+    bool isReadingSyncTeX() const { return reading_.isRunning(); }
 
 Q_SIGNALS:
     // A Ctrl+click in the pages asks for this source line.
@@ -62,7 +70,13 @@ private:
     // The SyncTeX data are read in the background after each reload, and
     // again when asked for after a run wrote them anew.
     void readSyncTeX();
-    SyncTeXIndex *syncTeX();
+    void syncTeXRead();
+    // The data read, or none (a status text says why); false when they
+    // are still being read, so the search waits for them.
+    bool syncTeXReady();
+    SyncTeXIndex *syncTeX() const;
+    void forward(const QString &sourceFile, int line, int column);
+    void inverse(int page, QPointF point);
 
     QString path_;
     QPdfDocument *document_;
@@ -70,7 +84,19 @@ private:
     PdfFile read_; // the bytes the document shows
     bool showing_ = false; // pages of this file are shown
     std::shared_ptr<SyncTeXIndex> syncTeX_;
-    std::shared_future<std::shared_ptr<SyncTeXIndex>> syncTeXReading_;
+    QFutureWatcher<std::shared_ptr<SyncTeXIndex>> reading_;
+    // The last search asked while the data were read; the newest wins.
+    struct Forward {
+        QString file;
+        int line;
+        int column;
+    };
+    struct Inverse {
+        int page;
+        QPointF point;
+    };
+    std::optional<Forward> pendingForward_;
+    std::optional<Inverse> pendingInverse_;
     PdfView *view_;
     QLabel *message_;
     QStackedWidget *stack_;

@@ -1,5 +1,6 @@
 #include "pdf/PdfView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
@@ -275,6 +276,23 @@ void PdfView::mousePressEvent(QMouseEvent *event)
         }
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+void PdfView::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End take the first and the last page; the scroll area has
+    // the arrows and Page Up and Down.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Home) {
+            goToPage(0);
+            return;
+        }
+        if (event->key() == Qt::Key_End) {
+            goToPage(pageCount() - 1);
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PdfView::wheelEvent(QWheelEvent *event)

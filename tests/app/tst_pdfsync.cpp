@@ -19,8 +19,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QtTest>
 
 class PdfSyncTest : public QObject, private MainWindowFixture {
@@ -28,7 +31,7 @@ class PdfSyncTest : public QObject, private MainWindowFixture {
 
     QString folder_;
 
-    PdfController *pdf() const { return form_->findChild<PdfController *>(); }
+    PdfController *pdf() const { return form_->pdf(); }
     PdfPane *pane() const { return pdf()->pane(); }
     bool paneShown() const { return pdf()->dock()->isVisible(); }
 
@@ -104,6 +107,72 @@ private Q_SLOTS:
         QVERIFY(pane()->message().isEmpty()); // read, ready when opened
         form_->tools()->RunProgram(2); // F8 opens it
         QVERIFY(paneShown());
+    }
+
+    void theTabChoiceIsRememberedAndTheTabIsNoDocument()
+    {
+        QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/main.tex")));
+        QVERIFY(form_->CreateMDIChild(folder_ + QStringLiteral("/chapter.tex")));
+        auto *tabs = form_->findChild<QTabBar *>(QStringLiteral("TabControl1"));
+        auto *area = form_->findChild<QMdiArea *>(QStringLiteral("MDIArea"));
+        form_->action(ActionIds::ViewPdf)->trigger(); // shown in the pane first
+        QVERIFY(paneShown());
+        form_->action(ActionIds::ViewPdfInTab)->trigger();
+        QVERIFY(pdf()->inTab());
+        QVERIFY(!pdf()->dock()->isVisible());
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("PDF"));
+        QCOMPARE(area->activeSubWindow(), pdf()->tab());
+        QCOMPARE(docs()->documents().size(), 2);
+        QVERIFY(!docs()->activeDocument()); // the document commands rest
+
+        // The documents' tabs still lead to them, and back to the PDF.
+        tabs->setCurrentIndex(0);
+        QCOMPARE(QFileInfo(active()->MyFilename()).fileName(), QStringLiteral("main.tex"));
+        tabs->setCurrentIndex(2);
+        QCOMPARE(area->activeSubWindow(), pdf()->tab());
+
+        // A run shows its PDF there; Ctrl+click in it brings the chapter.
+        tabs->setCurrentIndex(0);
+        form_->tools()->RunProgram(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 60000);
+        QCOMPARE(area->activeSubWindow(), pdf()->tab());
+        QVERIFY2(pane()->message().isEmpty(), qPrintable(pane()->message()));
+        QVERIFY(pane()->showSource(folder_ + QStringLiteral("/chapter.tex"), 6));
+        PdfView *view = pane()->view();
+        QTRY_VERIFY(view->isMarking());
+        const QPoint at = view->pageLayout().toContent(1, view->markedBoxes().first()).center()
+            - QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QTRY_VERIFY(active());
+        QCOMPARE(QFileInfo(active()->MyFilename()).fileName(), QStringLiteral("chapter.tex"));
+        QCOMPARE(active()->MainEdit->caretRow(), 6);
+
+        // Closing a document renumbers the tabs; the PDF's still leads to it.
+        QVERIFY(docs()->closeDocument(active()) == CloseOutcome::Closed);
+        QCOMPARE(tabs->count(), 2);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(area->activeSubWindow(), pdf()->tab());
+        // Its close button takes the tab away, keeping the PDF for F8.
+        pdf()->tab()->close();
+        QTRY_COMPARE(tabs->count(), 1);
+        QVERIFY(!form_->action(ActionIds::ViewPdf)->isChecked());
+        form_->tools()->RunProgram(2);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(area->activeSubWindow(), pdf()->tab());
+        QVERIFY(pane()->message().isEmpty());
+
+        // The choice outlives the session.
+        QVERIFY(form_->close());
+        form_.reset();
+        startForm();
+        QVERIFY(pdf()->inTab());
+        QVERIFY(form_->action(ActionIds::ViewPdfInTab)->isChecked());
+        form_->action(ActionIds::ViewPdfInTab)->trigger(); // back to the pane
+        QVERIFY(!pdf()->inTab());
+        form_->action(ActionIds::ViewPdf)->trigger();
+        QVERIFY(paneShown());
+        QCOMPARE(pdf()->dock()->widget(), pane());
     }
 
     void theInternalViewerStartsNoProgram()

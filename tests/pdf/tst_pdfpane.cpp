@@ -134,6 +134,38 @@ private Q_SLOTS:
         QCOMPARE(pane_->document()->pageCount(), 2);
     }
 
+    void keysZoomAndTurnPages()
+    {
+        const QString path = dir_.filePath(QStringLiteral("doc.pdf"));
+        QVERIFY(writeFile(path, pagesPdf(5)));
+        pane_->showFile(path);
+        PdfView *view = pane_->view();
+        pane_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane_.get()));
+        view->setFocus();
+        const double fitWidth = view->scale();
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->zoomMode(), PdfView::Zoom::Custom);
+        QVERIFY(view->scale() > fitWidth);
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(view->scale() < fitWidth);
+        QTest::keyClick(view, Qt::Key_9, Qt::ControlModifier);
+        QCOMPARE(view->zoomMode(), PdfView::Zoom::FitPage);
+        QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(view->zoomMode(), PdfView::Zoom::FitWidth);
+        QCOMPARE(view->scale(), fitWidth);
+
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(view->currentPage(), 4);
+        QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(view->currentPage(), 3);
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(view->currentPage(), 0);
+        QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(view->currentPage(), 1);
+    }
+
     void aWholePageAnswerGoesThereButMarksNothing()
     {
         const QString path = dir_.filePath(QStringLiteral("doc.pdf"));
@@ -156,9 +188,10 @@ private Q_SLOTS:
         QVERIFY(compileFixture());
         pane_->showFile(dir_.filePath(QStringLiteral("main.pdf")));
         const QString chapter = dir_.filePath(QStringLiteral("chapter.tex"));
+        // Asked while the SyncTeX data are read: answered when they are.
         QVERIFY(pane_->showSource(chapter, 4));
         PdfView *view = pane_->view();
-        QVERIFY(view->isMarking());
+        QTRY_VERIFY(view->isMarking());
         QCOMPARE(view->currentPage(), 1);
 
         // Click where the mark is: the chapter's line comes back.
@@ -173,6 +206,17 @@ private Q_SLOTS:
         // A plain click is no search.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(requested.size(), 1);
+
+        // Right after the next run's PDF is read, the click is answered once
+        // the SyncTeX data are read again.
+        QFile pdf(dir_.filePath(QStringLiteral("main.pdf")));
+        QVERIFY(pdf.open(QIODevice::Append));
+        pdf.write("% the next run\n");
+        pdf.close();
+        pane_->reload();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QTRY_COMPARE(requested.size(), 2);
+        QCOMPARE(requested.last().at(1).toInt(), 4);
     }
 
     void bookmarksLeadToTheirPages()
@@ -189,6 +233,22 @@ private Q_SLOTS:
         QVERIFY(chapter->text(0).contains(QStringLiteral("Chapter")));
         outline->itemClicked(chapter, 0);
         QCOMPARE(pane_->view()->currentPage(), 1);
+
+        // A heading in the upper part of its page: the bookmark takes the
+        // view to just above where SyncTeX puts the heading (PDF heights
+        // count from the bottom; a mix-up would land in the lower half).
+        QCOMPARE(chapter->childCount(), 1);
+        QTreeWidgetItem *later = chapter->child(0);
+        QVERIFY(later->text(0).contains(QStringLiteral("Later")));
+        QVERIFY(pane_->showSource(dir_.filePath(QStringLiteral("chapter.tex")), 11));
+        QTRY_VERIFY(pane_->view()->isMarking());
+        const double heading = pane_->view()->markedBoxes().first().top();
+        QVERIFY2(heading > 150 && heading < 400, qPrintable(QString::number(heading)));
+        outline->itemClicked(later, 0);
+        const PdfView::Place place = pane_->view()->place();
+        QCOMPARE(place.page, 1);
+        QVERIFY2(place.y < heading && place.y > heading - 60,
+            qPrintable(QStringLiteral("view top %1, heading %2").arg(place.y).arg(heading)));
 
         // A PDF without bookmarks hides the outline.
         QVERIFY(writeFile(dir_.filePath(QStringLiteral("plain.pdf")), pagesPdf(2)));
