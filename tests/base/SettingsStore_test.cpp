@@ -311,6 +311,7 @@ const std::vector<DeclaredCase> &declaredCases()
         declared(AutoHideStructure, "AutoHideStructure", "0"),
         declared(ShowTips, "ShowTips", "1"),
         declared(LastDir, "LastDir", ""),
+        declared(PdfInTab, "PdfInTab", "0"),
         declared(checkMain, "checkMain", "0"),
         declared(checkTex, "checkTex", "1"),
         declared(checkMakros, "checkMakros", "1"),
