@@ -2,6 +2,7 @@
 
 #include "app/ForwardedCommandLine.h"
 #include "app/TMainForm.h"
+#include "app/ToolRunController.h"
 #include "base/ActionIds.h"
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 // The PDF of a TeX file: beside it, under its name.
@@ -88,6 +90,12 @@ void PdfController::writeSettings(SettingsBatch &settings) const
     settings.write(Settings::PdfInTab, inTab_);
 }
 
+QIcon PdfController::tabIcon() const
+{
+    const QIcon icon = form_->tools()->internalViewerIcon();
+    return icon.isNull() ? form_->style()->standardIcon(QStyle::SP_FileIcon) : icon;
+}
+
 bool PdfController::isShown() const
 {
     return inTab_ ? form_->documents()->hasViewWindow(tab_) : !dock_->isHidden();
@@ -124,7 +132,7 @@ void PdfController::setVisible(bool visible)
 {
     if (inTab_) {
         if (visible)
-            form_->documents()->addViewWindow(tab_, form_->documentIcon(QStringLiteral("x.pdf")), tr("PDF"));
+            form_->documents()->addViewWindow(tab_, tabIcon(), tr("PDF"));
         else
             form_->documents()->removeViewWindow(tab_);
         shownChanged(visible);
@@ -219,12 +227,19 @@ bool PdfController::eventFilter(QObject *watched, QEvent *event)
             this, [this] { setVisible(false); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier)
+        const bool ctrlClick = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier;
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressedIn_ = ctrlClick ? watched : nullptr;
+        } else if (ctrlClick && pressedIn_ == watched) {
+            // Only a click that began here: a Ctrl+click in the PDF that
+            // brought this text to the front ends with its release here.
+            pressedIn_ = nullptr;
             // The editor puts the caret where the click hit after this filter.
             QMetaObject::invokeMethod(
                 this, [this] { showCaret(); }, Qt::QueuedConnection);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
@@ -53,12 +54,14 @@ private:
     void watchEditor(TMDIChild *window);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void shownChanged(bool shown);
+    QIcon tabIcon() const;
 
     TMainForm *form_;
     QDockWidget *dock_;
     QPointer<QMdiSubWindow> tab_; // ours while it is out of the document area
     PdfPane *pane_;
     bool inTab_ = false;
+    QObject *pressedIn_ = nullptr; // the text a Ctrl+click began in
     bool sized_ = false;
     bool closedByUser_ = false;
 };

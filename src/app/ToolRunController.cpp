@@ -139,6 +139,16 @@ void ToolRunController::RunProgram(int slot)
     }
 }
 
+QIcon ToolRunController::internalViewerIcon() const
+{
+    for (const int slot : programs_.order) {
+        const TCustomEntry &entry = programs_.entry(slot);
+        if (entry.Command.trimmed().startsWith(QLatin1String(InternalPdfViewer)))
+            return menuBuilder_->icon(entry.Icon);
+    }
+    return {};
+}
+
 void ToolRunController::appendOutput(const QString &text)
 {
     QPlainTextEdit *memo = form_->outputPane()->MemoSTDOUT();

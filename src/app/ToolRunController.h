@@ -35,6 +35,8 @@ public:
     QList<QIcon> reloadIcons(const QString &programDir);
     // BuildProgramActions and BuildTeXMenu from the list as it is now.
     void rebuildPrograms();
+    // The icon of the first entry that opens the built-in PDF view, or none.
+    QIcon internalViewerIcon() const;
     // Hands the window's menu bar, toolbars and panes to the commands, which
     // disable them while a tool runs; called once they all exist.
     void lockDuringRuns();

@@ -147,6 +147,12 @@ private Q_SLOTS:
         QTRY_VERIFY(active());
         QCOMPARE(QFileInfo(active()->MyFilename()).fileName(), QStringLiteral("chapter.tex"));
         QCOMPARE(active()->MainEdit->caretRow(), 6);
+        // That click's release lands in the text now in front: no search
+        // back to the PDF.
+        QWidget *text = qobject_cast<QAbstractScrollArea *>(active()->MainEdit->textArea())->viewport();
+        QTest::mouseRelease(text, Qt::LeftButton, Qt::ControlModifier, QPoint(40, 5));
+        QCoreApplication::processEvents();
+        QVERIFY(active());
 
         // Closing a document renumbers the tabs; the PDF's still leads to it.
         QVERIFY(docs()->closeDocument(active()) == CloseOutcome::Closed);
