@@ -97,6 +97,7 @@ PdfPane::PdfPane(QWidget *parent)
         view_->setPlace({ page, qMax(0.0, y - 20) });
     });
     view_->setDocument(document_);
+    setFocusProxy(view_); // the keys that scroll and turn pages are the view's
     showMessage(tr("No PDF yet. Run PDFLaTeX on a document to see its PDF here."));
 
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) {
