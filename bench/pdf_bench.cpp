@@ -244,11 +244,9 @@ int main(int argc, char **argv)
         beat.start();
         scrolling.exec();
         longestOfAll = std::max(longestOfAll, longest);
-        std::printf("scrolling at %s: %d steps in %.1f s, longest block %.2f ms, 99th percentile %.2f ms\n",
-            zoom.name, steps, ms(whole) / 1000, longest, [&] {
-                std::sort(gaps.begin(), gaps.end());
-                return gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
-            }());
+        const auto overAFrame = std::count_if(gaps.begin(), gaps.end(), [](double gap) { return gap > 16; });
+        std::printf("scrolling at %s: %d steps in %.1f s, longest block %.2f ms, %td blocks over 16 ms\n", zoom.name,
+            steps, ms(whole) / 1000, longest, overAFrame);
     }
     std::printf("scrolling: longest block %.2f ms (goal < 50 ms)\n", longestOfAll);
     return 0;
