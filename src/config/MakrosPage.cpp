@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 QComboBox *editableBox(const char *name, const QString &hint, QWidget *parent)
