@@ -50,29 +50,68 @@ void ProgramList::compact()
     }
 }
 
-void LoadProgramList(ProgramList &list, const SettingsStore &store)
+namespace {
+
+// The settings one list is stored under: the names end the list, and the
+// values of entry i carry the number i. The fields a list does not have
+// are null; its entries have them empty.
+struct EntryKeys {
+    const ListSetting &name;
+    const NumberedSetting<int> &icon;
+    const NumberedSetting<QString> &id;
+    const NumberedSetting<QString> &cut;
+    const NumberedSetting<bool> &button;
+    const NumberedSetting<QString> *command = nullptr;
+    const NumberedSetting<bool> *forceCurrent = nullptr;
+    const NumberedSetting<QString> *module = nullptr;
+    const NumberedSetting<QString> *procedure = nullptr;
+};
+
+EntryKeys programKeys()
+{
+    return { .name = Settings::TeXProgsName,
+        .icon = Settings::TeXProgsIcon,
+        .id = Settings::TeXProgsID,
+        .cut = Settings::TeXProgsCut,
+        .button = Settings::TeXProgsButton,
+        .command = &Settings::TeXProgsCommand,
+        .forceCurrent = &Settings::TeXProgsASave };
+}
+
+EntryKeys makroKeys()
+{
+    return { .name = Settings::MakroName,
+        .icon = Settings::MakroIcon,
+        .id = Settings::MakroID,
+        .cut = Settings::MakroCut,
+        .button = Settings::MakroButton,
+        .module = &Settings::MakroModule,
+        .procedure = &Settings::MakroProcedure };
+}
+
+void loadEntries(ProgramList &list, const SettingsStore &store, const EntryKeys &keys)
 {
     list.PrgCount = 0;
     list.order.clear();
     const SettingsValues values = store.readAll();
-    const QStringList names = values.read(Settings::TeXProgsName).mid(0, ProgramList::SlotCount);
+    const QStringList names = values.read(keys.name).mid(0, ProgramList::SlotCount);
     for (int i = 1; i <= names.size(); ++i) {
         const int slot = ++list.PrgCount;
         TCustomEntry &entry = list.entry(slot);
         entry.Caption = names.at(i - 1);
-        entry.Icon = values.read(Settings::TeXProgsIcon.at(i));
-        entry.Id = values.read(Settings::TeXProgsID.at(i));
-        entry.ShortCut = ShortcutCodeOf(values.read(Settings::TeXProgsCut.at(i)));
-        entry.Command = values.read(Settings::TeXProgsCommand.at(i));
-        entry.ForceCurrent = values.read(Settings::TeXProgsASave.at(i));
-        entry.Button = values.read(Settings::TeXProgsButton.at(i));
-        entry.Module.clear();
-        entry.Procedure.clear();
+        entry.Icon = values.read(keys.icon.at(i));
+        entry.Id = values.read(keys.id.at(i));
+        entry.ShortCut = ShortcutCodeOf(values.read(keys.cut.at(i)));
+        entry.Command = keys.command ? values.read(keys.command->at(i)) : QString();
+        entry.ForceCurrent = keys.forceCurrent && values.read(keys.forceCurrent->at(i));
+        entry.Module = keys.module ? values.read(keys.module->at(i)) : QString();
+        entry.Procedure = keys.procedure ? values.read(keys.procedure->at(i)) : QString();
+        entry.Button = values.read(keys.button.at(i));
         list.order.append(slot);
     }
 }
 
-void SaveProgramList(const ProgramList &list, const SettingsStore &store)
+void saveEntries(const ProgramList &list, const SettingsStore &store, const EntryKeys &keys)
 {
     SettingsBatch batch;
     QStringList names;
@@ -85,58 +124,43 @@ void SaveProgramList(const ProgramList &list, const SettingsStore &store)
             continue;
         ++position;
         names.append(entry.Caption);
-        batch.write(Settings::TeXProgsIcon.at(position), entry.Icon);
-        batch.write(Settings::TeXProgsCut.at(position), ShortcutText(entry.ShortCut));
-        batch.write(Settings::TeXProgsCommand.at(position), entry.Command);
-        batch.write(Settings::TeXProgsASave.at(position), entry.ForceCurrent);
-        batch.write(Settings::TeXProgsID.at(position), entry.Id);
+        batch.write(keys.icon.at(position), entry.Icon);
+        batch.write(keys.cut.at(position), ShortcutText(entry.ShortCut));
+        if (keys.command)
+            batch.write(keys.command->at(position), entry.Command);
+        if (keys.forceCurrent)
+            batch.write(keys.forceCurrent->at(position), entry.ForceCurrent);
+        if (keys.module)
+            batch.write(keys.module->at(position), entry.Module);
+        if (keys.procedure)
+            batch.write(keys.procedure->at(position), entry.Procedure);
+        batch.write(keys.id.at(position), entry.Id);
     }
     // The names end the list: an empty one follows the last.
-    batch.write(Settings::TeXProgsName, names);
+    batch.write(keys.name, names);
     store.write(batch);
+}
+
+} // namespace
+
+void LoadProgramList(ProgramList &list, const SettingsStore &store)
+{
+    loadEntries(list, store, programKeys());
+}
+
+void SaveProgramList(const ProgramList &list, const SettingsStore &store)
+{
+    saveEntries(list, store, programKeys());
 }
 
 void LoadMakroList(ProgramList &list, const SettingsStore &store)
 {
-    list.PrgCount = 0;
-    list.order.clear();
-    const SettingsValues values = store.readAll();
-    const QStringList names = values.read(Settings::MakroName).mid(0, ProgramList::SlotCount);
-    for (int i = 1; i <= names.size(); ++i) {
-        const int slot = ++list.PrgCount;
-        TCustomEntry &entry = list.entry(slot);
-        entry.Caption = names.at(i - 1);
-        entry.Icon = values.read(Settings::MakroIcon.at(i));
-        entry.Id = values.read(Settings::MakroID.at(i));
-        entry.ShortCut = ShortcutCodeOf(values.read(Settings::MakroCut.at(i)));
-        entry.Module = values.read(Settings::MakroModule.at(i));
-        entry.Procedure = values.read(Settings::MakroProcedure.at(i));
-        entry.Button = values.read(Settings::MakroButton.at(i));
-        entry.Command.clear();
-        entry.ForceCurrent = false;
-        list.order.append(slot);
-    }
+    loadEntries(list, store, makroKeys());
 }
 
 void SaveMakroList(const ProgramList &list, const SettingsStore &store)
 {
-    SettingsBatch batch;
-    QStringList names;
-    int position = 0;
-    for (const int slot : list.order) {
-        const TCustomEntry &entry = list.entry(slot);
-        if (entry.Caption.isEmpty())
-            continue; // it would end the list there
-        ++position;
-        names.append(entry.Caption);
-        batch.write(Settings::MakroIcon.at(position), entry.Icon);
-        batch.write(Settings::MakroCut.at(position), ShortcutText(entry.ShortCut));
-        batch.write(Settings::MakroModule.at(position), entry.Module);
-        batch.write(Settings::MakroProcedure.at(position), entry.Procedure);
-        batch.write(Settings::MakroID.at(position), entry.Id);
-    }
-    batch.write(Settings::MakroName, names);
-    store.write(batch);
+    saveEntries(list, store, makroKeys());
 }
 
 QStringList ProgramIconFiles(const QString &programDir)

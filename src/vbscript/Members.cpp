@@ -282,6 +282,29 @@ inline Variant wholeResult(std::int64_t n, bool integers)
     return Variant::fromDouble(double(n));
 }
 
+// The comparisons of two numbers of one kind; every other operator goes
+// to binaryOp.
+template <typename Number>
+inline Variant compareOrGeneral(BinaryOp op, Number x, Number y, const Variant &a, const Variant &b, int literalSide)
+{
+    switch (op) {
+    case BinaryOp::Eq:
+        return Variant::fromBool(x == y);
+    case BinaryOp::Ne:
+        return Variant::fromBool(x != y);
+    case BinaryOp::Lt:
+        return Variant::fromBool(x < y);
+    case BinaryOp::Gt:
+        return Variant::fromBool(x > y);
+    case BinaryOp::Le:
+        return Variant::fromBool(x <= y);
+    case BinaryOp::Ge:
+        return Variant::fromBool(x >= y);
+    default:
+        return binaryOp(op, a, b, literalSide);
+    }
+}
+
 // The common Integer, Long and Double cases without the general rules,
 // each result built straight in the caller's place; the rest (and every
 // error) goes to binaryOp.
@@ -311,20 +334,8 @@ inline Variant quickBinary(BinaryOp op, const Variant &a, const Variant &b, int 
             if (y)
                 return Variant::fromDouble(double(x) / double(y));
             break;
-        case BinaryOp::Eq:
-            return Variant::fromBool(x == y);
-        case BinaryOp::Ne:
-            return Variant::fromBool(x != y);
-        case BinaryOp::Lt:
-            return Variant::fromBool(x < y);
-        case BinaryOp::Gt:
-            return Variant::fromBool(x > y);
-        case BinaryOp::Le:
-            return Variant::fromBool(x <= y);
-        case BinaryOp::Ge:
-            return Variant::fromBool(x >= y);
         default:
-            break;
+            return compareOrGeneral(op, x, y, a, b, literalSide);
         }
         return binaryOp(op, a, b, literalSide);
     }
@@ -346,20 +357,8 @@ inline Variant quickBinary(BinaryOp op, const Variant &a, const Variant &b, int 
                 return binaryOp(op, a, b, literalSide);
             r = x / y;
             break;
-        case BinaryOp::Eq:
-            return Variant::fromBool(x == y);
-        case BinaryOp::Ne:
-            return Variant::fromBool(x != y);
-        case BinaryOp::Lt:
-            return Variant::fromBool(x < y);
-        case BinaryOp::Gt:
-            return Variant::fromBool(x > y);
-        case BinaryOp::Le:
-            return Variant::fromBool(x <= y);
-        case BinaryOp::Ge:
-            return Variant::fromBool(x >= y);
         default:
-            return binaryOp(op, a, b, literalSide);
+            return compareOrGeneral(op, x, y, a, b, literalSide);
         }
         if (std::isfinite(r))
             return Variant::fromDouble(r);

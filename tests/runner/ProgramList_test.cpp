@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -172,6 +173,47 @@ TEST_F(ProgramListStore, anEntryWithoutANameIsNotSaved)
     ASSERT_EQ(loaded.order.size(), 2);
     EXPECT_EQ(loaded.entry(2).Caption, QStringLiteral("Three"));
     EXPECT_EQ(loaded.entry(2).Command, QStringLiteral("cmd Three"));
+}
+
+// The program and macro lists share one entry type: each writes only its
+// own keys and reads none of the other's fields into its entries.
+TEST_F(ProgramListStore, theProgramAndMacroListsKeepToTheirOwnKeys)
+{
+    ProgramList list;
+    TCustomEntry &entry = list.entry(list.add());
+    entry.Caption = QStringLiteral("&Run");
+    entry.Command = QStringLiteral("latex");
+    entry.ForceCurrent = true;
+    entry.Module = QStringLiteral("M.TVM");
+    entry.Procedure = QStringLiteral("Go");
+    entry.Icon = 3;
+    entry.ShortCut = KeyF1 + 5;
+    entry.Id = QStringLiteral("id1");
+    using Rows = QList<QPair<QString, QString>>;
+    const auto stored = [this] {
+        Rows rows = store().allValues();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+
+    SaveProgramList(list, store());
+    const Rows programRows { { "TeXProgsASave1", "1" }, { "TeXProgsCommand1", "latex" }, { "TeXProgsCut1", "F6" },
+        { "TeXProgsID1", "id1" }, { "TeXProgsIcon1", "3" }, { "TeXProgsName1", "&Run" }, { "TeXProgsName2", "" } };
+    EXPECT_EQ(stored(), programRows);
+    SaveMakroList(list, store());
+    const Rows makroRows { { "MakroCut1", "F6" }, { "MakroID1", "id1" }, { "MakroIcon1", "3" },
+        { "MakroModule1", "M.TVM" }, { "MakroName1", "&Run" }, { "MakroName2", "" }, { "MakroProcedure1", "Go" } };
+    EXPECT_EQ(stored(), makroRows + programRows);
+
+    LoadProgramList(list, store());
+    EXPECT_EQ(list.entry(1).Command, QStringLiteral("latex"));
+    EXPECT_EQ(list.entry(1).Module, QString());
+    EXPECT_EQ(list.entry(1).Procedure, QString());
+    list.entry(1).ForceCurrent = true;
+    LoadMakroList(list, store());
+    EXPECT_EQ(list.entry(1).Procedure, QStringLiteral("Go"));
+    EXPECT_EQ(list.entry(1).Command, QString());
+    EXPECT_FALSE(list.entry(1).ForceCurrent);
 }
 
 TEST(ProgramListSlots, areNotReusedUntilTheNextLoadAndRunOutAfterAHundred)
