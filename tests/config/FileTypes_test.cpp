@@ -86,6 +86,60 @@ TEST(FileTypesTest, registrationInAnXdgTreeKeepsOtherProgramsEntries)
     }
 }
 
+TEST(FileTypesTest, unregisteringTakesOnlyOurEntryOut)
+{
+    const struct {
+        const char *name;
+        const char *before;
+        const char *after;
+    } cases[] = {
+        { "another application stays on the line",
+            "[Default Applications]\ntext/x-tex=tavrel.desktop;texworks.desktop;\nimage/png=eog.desktop\n",
+            "[Default Applications]\ntext/x-tex=texworks.desktop;\nimage/png=eog.desktop\n" },
+        { "the line goes when we were alone on it",
+            "[Default Applications]\ntext/x-tex = tavrel.desktop\ntext/x-tavrel-project=tavrel.desktop;\n"
+            "text/x-bibtex=tavrel.desktop;\n",
+            "[Default Applications]\ntext/x-bibtex=tavrel.desktop;\n" },
+        { "other groups and other applications' defaults are left as they are",
+            "[Added Associations]\ntext/x-tex=tavrel.desktop;\n\n[Default Applications]\ntext/x-tex=texworks.desktop",
+            "[Added Associations]\ntext/x-tex=tavrel.desktop;\n\n[Default Applications]\ntext/x-tex=texworks.desktop" },
+        { "no file", "", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileTypes::withoutDefaults(QByteArray(c.before), texAndProject), QByteArray(c.after)) << c.name;
+}
+
+TEST(FileTypesTest, unregisteringInAnXdgTreeUndoesOnlyOurDefault)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FileTypes::Folders folders { dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")) };
+    const QString mimeApps = folders.configHome + QStringLiteral("/mimeapps.list");
+
+    // Nothing registered, not even a mimeapps.list: nothing to undo.
+    EXPECT_EQ(FileTypes::unregisterTypes(folders, FileTypes::all()), QString());
+    EXPECT_FALSE(QFile::exists(mimeApps));
+
+    writeFile(mimeApps, "[Default Applications]\ntext/x-tex=texworks.desktop;\n");
+    ASSERT_EQ(FileTypes::registerTypes(folders, FileTypes::all(), QStringLiteral("/usr/bin/Tavrel"), QString()),
+        QString());
+    const QList<FileTypes::FileType> dropped = { FileTypes::all().at(0), FileTypes::all().at(2) }; // .tex, .tvp
+    EXPECT_EQ(FileTypes::unregisterTypes(folders, dropped), QString());
+
+    EXPECT_FALSE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tex")));
+    EXPECT_FALSE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tavrel-project")));
+    EXPECT_TRUE(FileTypes::isRegistered(folders, QStringLiteral("text/x-bibtex")));
+    EXPECT_TRUE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tavrel-macro")));
+    const QByteArray list = readFile(mimeApps);
+    EXPECT_TRUE(list.contains("\ntext/x-tex=texworks.desktop;\n")) << list.constData();
+    EXPECT_FALSE(list.contains("text/x-tavrel-project")) << list.constData();
+    // The type itself stays known to the desktop.
+    EXPECT_EQ(readFile(folders.dataHome + QStringLiteral("/mime/packages/tavrel.xml")), FileTypes::mimePackage());
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+        EXPECT_TRUE(readFile(folders.dataHome + QStringLiteral("/mime/globs2")).contains("text/x-tavrel-project:*.tvp"));
+    }
+}
+
 TEST(FileTypesTest, aFailedRegistrationSaysWhy)
 {
     QTemporaryDir dir;
@@ -96,6 +150,17 @@ TEST(FileTypesTest, aFailedRegistrationSaysWhy)
     EXPECT_TRUE(why.startsWith(QStringLiteral("The file types could not be registered."))) << why.toStdString();
     EXPECT_TRUE(why.contains(dir.filePath(QStringLiteral("config")))) << why.toStdString();
     EXPECT_FALSE(FileTypes::isRegistered(folders, QStringLiteral("text/x-tex")));
+}
+
+TEST(FileTypesTest, aFailedUnregistrationSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FileTypes::Folders folders { dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config")) };
+    QDir().mkpath(folders.configHome + QStringLiteral("/mimeapps.list")); // a folder: cannot be read
+    const QString why = FileTypes::unregisterTypes(folders, FileTypes::all());
+    EXPECT_TRUE(why.startsWith(QStringLiteral("The file types could not be unregistered."))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("mimeapps.list"))) << why.toStdString();
 }
 
 TEST(FileTypesTest, theDesktopEntryQuotesWhatItsExecKeyWouldMisread)
