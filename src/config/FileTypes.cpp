@@ -76,6 +76,51 @@ bool isGroupLine(const QByteArray &line)
     return line.trimmed().startsWith('[');
 }
 
+// The applications of a "type=a.desktop;b.desktop;" value.
+QList<QByteArray> entriesOf(const QByteArray &value)
+{
+    QList<QByteArray> entries;
+    for (const QByteArray &entry : value.split(';'))
+        if (!entry.trimmed().isEmpty())
+            entries.append(entry.trimmed());
+    return entries;
+}
+
+// The user's mimeapps.list into text; a missing file reads as empty.
+// Empty on success, else the reason.
+QString readMimeApps(const Folders &folders, QByteArray &text)
+{
+    QFile file(mimeAppsFile(folders));
+    if (!file.exists())
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("'%1' could not be read: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    text = file.readAll();
+    return QString();
+}
+
+QStringList mimeTypesOf(const QList<FileType> &types)
+{
+    QStringList mimeTypes;
+    for (const FileType &type : types)
+        mimeTypes.append(type.mimeType);
+    return mimeTypes;
+}
+
+// The desktop reads the files through its caches: rebuilt for the folders
+// we keep files in, where they exist.
+QString updateDatabases(const Folders &folders)
+{
+    const QString mimeFolder = folders.dataHome + QStringLiteral("/mime");
+    const QString applications = folders.dataHome + QStringLiteral("/applications");
+    QString error;
+    if (QFileInfo(mimeFolder).isDir())
+        error = runTool(QStringLiteral("update-mime-database"), mimeFolder);
+    if (error.isEmpty() && QFileInfo(applications).isDir())
+        error = runTool(QStringLiteral("update-desktop-database"), applications);
+    return error;
+}
+
 } // namespace
 
 const QList<FileType> &all()
@@ -125,10 +170,9 @@ QByteArray withDefaults(const QByteArray &mimeApps, const QStringList &mimeTypes
     // Our entry goes first in each type's line; what followed stays
     // behind it, so the user's other choices are still offered.
     const auto ourLine = [](const QByteArray &type, const QByteArray &old) {
-        QList<QByteArray> entries { QByteArray(DesktopFileName) };
-        for (const QByteArray &entry : old.split(';'))
-            if (!entry.trimmed().isEmpty() && entry.trimmed() != DesktopFileName)
-                entries.append(entry.trimmed());
+        QList<QByteArray> entries = entriesOf(old);
+        entries.removeAll(DesktopFileName);
+        entries.prepend(DesktopFileName);
         return type + '=' + entries.join(';') + ';';
     };
     int groupEnd = -1;
@@ -165,6 +209,33 @@ QByteArray withDefaults(const QByteArray &mimeApps, const QStringList &mimeTypes
             lines.insert(groupEnd + i, added.at(i));
     }
     return lines.join('\n') + '\n';
+}
+
+QByteArray withoutDefaults(const QByteArray &mimeApps, const QStringList &mimeTypes)
+{
+    QList<QByteArray> lines = splitLines(mimeApps);
+    bool inDefaults = false;
+    bool changed = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (isGroupLine(line)) {
+            inDefaults = line == defaultsGroup;
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        const QByteArray type = line.left(equals).trimmed();
+        if (!inDefaults || equals <= 0 || !mimeTypes.contains(QString::fromUtf8(type)))
+            continue;
+        QList<QByteArray> others = entriesOf(line.mid(equals + 1));
+        if (others.removeAll(DesktopFileName) == 0)
+            continue; // not ours: left as it is
+        changed = true;
+        if (others.isEmpty())
+            lines.removeAt(i--);
+        else
+            lines[i] = type + '=' + others.join(';') + ';';
+    }
+    return changed ? lines.join('\n') + '\n' : mimeApps;
 }
 
 QByteArray desktopEntry(const QString &program, const QStringList &mimeTypes)
@@ -218,10 +289,7 @@ QString registerTypes(
 {
     if (types.isEmpty())
         return QString();
-    QStringList mimeTypes;
-    for (const FileType &type : all())
-        mimeTypes.append(type.mimeType);
-
+    const QStringList mimeTypes = mimeTypesOf(all());
     const QString mimeFolder = folders.dataHome + QStringLiteral("/mime");
     const QString applications = folders.dataHome + QStringLiteral("/applications");
     const QString icons = folders.dataHome + QStringLiteral("/icons/hicolor/48x48");
@@ -237,24 +305,28 @@ QString registerTypes(
             if (error.isEmpty())
                 error = save(icons + QStringLiteral("/mimetypes/") + name + QStringLiteral(".png"), png);
     }
-    if (error.isEmpty()) {
-        QStringList chosen;
-        for (const FileType &type : types)
-            chosen.append(type.mimeType);
-        QFile old(mimeAppsFile(folders));
-        QByteArray text;
-        if (old.exists() && !old.open(QIODevice::ReadOnly))
-            error = tr("'%1' could not be read: %2").arg(QDir::toNativeSeparators(old.fileName()), old.errorString());
-        else if (old.isOpen())
-            text = old.readAll();
-        if (error.isEmpty())
-            error = save(mimeAppsFile(folders), withDefaults(text, chosen));
-    }
+    QByteArray text;
     if (error.isEmpty())
-        error = runTool(QStringLiteral("update-mime-database"), mimeFolder);
+        error = readMimeApps(folders, text);
     if (error.isEmpty())
-        error = runTool(QStringLiteral("update-desktop-database"), applications);
+        error = save(mimeAppsFile(folders), withDefaults(text, mimeTypesOf(types)));
+    if (error.isEmpty())
+        error = updateDatabases(folders);
     return error.isEmpty() ? QString() : tr("The file types could not be registered. %1").arg(error);
+}
+
+QString unregisterTypes(const Folders &folders, const QList<FileType> &types)
+{
+    if (types.isEmpty())
+        return QString();
+    QByteArray text;
+    QString error = readMimeApps(folders, text);
+    const QByteArray changed = withoutDefaults(text, mimeTypesOf(types));
+    if (error.isEmpty() && changed != text)
+        error = save(mimeAppsFile(folders), changed);
+    if (error.isEmpty())
+        error = updateDatabases(folders);
+    return error.isEmpty() ? QString() : tr("The file types could not be unregistered. %1").arg(error);
 }
 
 } // namespace FileTypes

@@ -7,7 +7,8 @@
 // shared-mime-info package for the two types without a standard name, a
 // desktop entry, icons in the hicolor theme, and Tavrel as the default
 // application in the user's mimeapps.list. Registering only sets our
-// default; other programs' entries stay.
+// default and unregistering only takes it back; other programs' entries
+// stay.
 namespace FileTypes {
 
 struct FileType {
@@ -38,6 +39,10 @@ bool isRegistered(const Folders &folders, const QString &mimeType);
 // types and everything else kept.
 QByteArray withDefaults(const QByteArray &mimeApps, const QStringList &mimeTypes);
 
+// The mimeapps.list text with our desktop entry taken out of the types'
+// default lines; a line left without applications goes.
+QByteArray withoutDefaults(const QByteArray &mimeApps, const QStringList &mimeTypes);
+
 // The desktop entry that starts the program with the files.
 QByteArray desktopEntry(const QString &program, const QStringList &mimeTypes);
 // The shared-mime-info package of the project and macro types.
@@ -50,5 +55,11 @@ QByteArray mimePackage();
 // else what failed.
 QString registerTypes(const Folders &folders, const QList<FileType> &types, const QString &program,
     const QString &iconFolder);
+
+// Takes our default for the types out of the user's mimeapps.list and
+// runs the database tools as registering does. The MIME package of our
+// own types stays: other programs may know files by it. A missing
+// mimeapps.list is nothing to undo. Empty on success, else what failed.
+QString unregisterTypes(const Folders &folders, const QList<FileType> &types);
 
 } // namespace FileTypes

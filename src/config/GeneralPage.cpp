@@ -110,11 +110,22 @@ void GeneralPage::tickAllFileTypes()
 
 QList<FileTypes::FileType> GeneralPage::typesToRegister() const
 {
+    return typesWhere(Qt::Checked, false);
+}
+
+QList<FileTypes::FileType> GeneralPage::typesToUnregister() const
+{
+    return typesWhere(Qt::Unchecked, true);
+}
+
+QList<FileTypes::FileType> GeneralPage::typesWhere(Qt::CheckState state, bool registered) const
+{
     const FileTypes::Folders folders = FileTypes::userFolders();
     QList<FileTypes::FileType> types;
     for (int i = 0; i < checkListExtensions->count(); ++i) {
         const FileTypes::FileType &type = FileTypes::all().at(i);
-        if (checkListExtensions->item(i)->checkState() == Qt::Checked && !FileTypes::isRegistered(folders, type.mimeType))
+        if (checkListExtensions->item(i)->checkState() == state
+            && FileTypes::isRegistered(folders, type.mimeType) == registered)
             types.append(type);
     }
     return types;

@@ -24,11 +24,14 @@ public:
     void tickAllFileTypes();
     // The ticked types that are not registered to Tavrel yet.
     QList<FileTypes::FileType> typesToRegister() const;
+    // The unticked types that are registered to Tavrel.
+    QList<FileTypes::FileType> typesToUnregister() const;
 
     QListWidget *checkListExtensions;
 
 private:
     void updateEnabling();
+    QList<FileTypes::FileType> typesWhere(Qt::CheckState state, bool registered) const;
 
     Options &options_;
     QCheckBox *CheckBIB;

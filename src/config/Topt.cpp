@@ -139,9 +139,12 @@ void Topt::LoadOptions()
 
 QString Topt::RegisterFileExtensions()
 {
-    const QList<FileTypes::FileType> types = general_->typesToRegister();
-    const QString why = FileTypes::registerTypes(FileTypes::userFolders(), types,
+    const FileTypes::Folders folders = FileTypes::userFolders();
+    const QList<FileTypes::FileType> dropped = general_->typesToUnregister();
+    QString why = FileTypes::registerTypes(folders, general_->typesToRegister(),
         QCoreApplication::applicationDirPath() + QStringLiteral("/Tavrel"), host_.programFolder() + QStringLiteral("/Bitmaps"));
+    if (const QString undone = FileTypes::unregisterTypes(folders, dropped); !undone.isEmpty())
+        why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + undone;
     if (!why.isEmpty()) {
         LogError(QStringLiteral("RegisterFileExtensions: ") + why);
         message_(why);

@@ -61,8 +61,9 @@ public:
 
     void done(int result) override;
 
-    // Registers the ticked file types not registered yet; empty on
-    // success, else why not (also shown).
+    // Registers the ticked file types not registered yet and takes our
+    // default back from the unticked ones that are; empty on success, else
+    // why not (also shown).
     QString RegisterFileExtensions();
 
 protected:

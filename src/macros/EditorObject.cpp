@@ -39,9 +39,13 @@ EditorLines::EditorLines(EditorAdapter *editor, QObject *parent) : ScriptStrings
     setObjectName(QStringLiteral("Lines"));
 }
 
+// Counted as a string list counts its text: a final line break ends the
+// last line and starts none (an empty text has no lines), where the editor
+// shows one more, empty row.
 int EditorLines::count() const
 {
-    return editor_->lineCount();
+    const int rows = editor_->lineCount();
+    return editor_->lineStart(rows) == editor_->length() ? rows - 1 : rows;
 }
 
 QString EditorLines::string(int index) const

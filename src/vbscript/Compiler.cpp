@@ -13,14 +13,16 @@ namespace {
 using Pending = QHash<QString, GlobalSymbol::Kind>;
 
 // A declaration of the unit: not twice in it, and not of a name the
-// module already has for something else.
+// module already has for something else (a class keeps its name even
+// where an implicit variable took it too).
 void declare(Pending &pending, const Module &module, const QString &name, GlobalSymbol::Kind kind,
     int line, int column)
 {
     const QString key = lowerName(name);
     const GlobalSymbol *existing = module.symbols.value(key, nullptr);
     if (pending.contains(key)
-        || (existing && existing->kind != GlobalSymbol::Unknown && existing->kind != kind))
+        || (existing && existing->kind != GlobalSymbol::Unknown && existing->kind != kind)
+        || (existing && existing->classDef && kind != GlobalSymbol::Class))
         throwCompileError(1041, line, column);
     pending.insert(key, kind);
 }

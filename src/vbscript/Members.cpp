@@ -388,9 +388,10 @@ Variant BinaryExpr::eval(Frame &f) const
 
 Variant NewExpr::eval(Frame &f) const
 {
-    GlobalSymbol *s = symbol->kind == GlobalSymbol::Class           ? symbol
-        : globalSymbol && globalSymbol->kind == GlobalSymbol::Class ? globalSymbol
-                                                                    : nullptr;
+    // By the class, not the symbol's kind: an implicit variable may have
+    // taken the class's name.
+    GlobalSymbol *s = symbol->classDef ? symbol : globalSymbol && globalSymbol->classDef ? globalSymbol
+                                                                                         : nullptr;
     if (s)
         return Variant::fromObject(ClassInstance::create(s->classDef, *f.ip));
     if (className.compare(QLatin1String("RegExp"), Qt::CaseInsensitive) == 0)

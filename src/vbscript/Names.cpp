@@ -47,9 +47,14 @@ NameExpr::Target NameExpr::lookup(Frame &f) const
         }
         return t;
     };
-    if (symbol->kind != GlobalSymbol::Unknown)
+    // A class's name is no value: New finds the class, and the name used
+    // as a variable is an ordinary (implicit) variable.
+    const auto isValue = [](const GlobalSymbol *s) {
+        return s && s->kind != GlobalSymbol::Unknown && s->kind != GlobalSymbol::Class;
+    };
+    if (isValue(symbol))
         return fromSymbol(symbol);
-    if (globalSymbol && globalSymbol->kind != GlobalSymbol::Unknown)
+    if (isValue(globalSymbol))
         return fromSymbol(globalSymbol);
     const bool inProcedure = isProcedureFrame(f);
     if (inProcedure) {
@@ -78,6 +83,7 @@ NameExpr::Target NameExpr::lookup(Frame &f) const
     } else if (inProcedure) {
         t.variable = &f.createDynamicLocal(key);
     } else {
+        // Over a class of the same name the class stays for New.
         symbol->kind = GlobalSymbol::Variable;
         t.variable = &symbol->value;
     }

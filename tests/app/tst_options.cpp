@@ -9,6 +9,7 @@
 #include "base/Settings.h"
 #include "base/SettingsStore.h"
 #include "config/EditorPage.h"
+#include "config/FileTypes.h"
 #include "config/ProgramsPage.h"
 #include "config/ShortcutsPage.h"
 #include "config/StructurePage.h"
@@ -166,6 +167,28 @@ private Q_SLOTS:
             QVERIFY(form_->options().useBibEdit);
         }
         verifyMenuMatchesList();
+        QCOMPARE(errors_, QStringList());
+    }
+
+    // A ticked type is registered on OK; unticked again, OK takes our
+    // default back and leaves the other application's.
+    void fileTypesFollowTheirTicks()
+    {
+        const FileTypes::Folders folders = FileTypes::userFolders();
+        const QString mimeApps = folders.configHome + QStringLiteral("/mimeapps.list");
+        writeFile(mimeApps, "[Default Applications]\ntext/x-tex=texworks.desktop;\n");
+        const QString tex = QStringLiteral("text/x-tex");
+        Topt *opt = dialog();
+        QListWidgetItem *item = control<QListWidget>("checkListExtensions")->item(0);
+        for (const bool ticked : { true, false }) {
+            opt->show();
+            QVERIFY(QTest::qWaitForWindowExposed(opt));
+            QCOMPARE(item->checkState(), ticked ? Qt::Unchecked : Qt::Checked);
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            control<QPushButton>("BitBtn2")->click();
+            QCOMPARE(FileTypes::isRegistered(folders, tex), ticked);
+        }
+        QCOMPARE(readFile(mimeApps), QByteArray("[Default Applications]\ntext/x-tex=texworks.desktop;\n"));
         QCOMPARE(errors_, QStringList());
     }
 

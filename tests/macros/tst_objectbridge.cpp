@@ -315,6 +315,75 @@ private Q_SLOTS:
         QVERIFY(engine.eval(QStringLiteral("oEditWindow Is Nothing")).toBoolean());
     }
 
+    // The editor's Lines count as a string list does: a final line break
+    // ends the last line and starts no other. Reading changes nothing.
+    void linesEndAtAFinalLineBreak_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("a break at the end") << "a\r\nb\r\n"
+                                            << QStringList { "a", "b" };
+        QTest::newRow("no break at the end") << "a\r\nb" << QStringList { "a", "b" };
+        QTest::newRow("empty") << "" << QStringList {};
+        QTest::newRow("only a break") << "\r\n"
+                                      << QStringList { "" };
+        QTest::newRow("an empty line, then a break") << "a\r\n\r\n"
+                                                     << QStringList { "a", "" };
+    }
+    void linesEndAtAFinalLineBreak()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, items);
+        EditorAdapter editor;
+        const auto lines = Macros::wrapObject(Macros::EditorObject::of(&editor)->lines());
+        put(*lines, "Text", vbs::Variant(text));
+        const QString stored = editor.text();
+        QCOMPARE(stored, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+        QCOMPARE(get(*lines, "Count").toLong(), items.size());
+        std::vector<vbs::Variant> listed;
+        QVERIFY(lines->enumerate(listed));
+        QStringList strings;
+        for (const vbs::Variant &v : listed)
+            strings << v.toString();
+        QCOMPARE(strings, items);
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(get(*lines, "strings", { vbs::Variant::fromLong(i) }).toString(), items.at(i));
+        QCOMPARE(errorOf([&] { get(*lines, "item", { vbs::Variant::fromLong(items.size()) }); }),
+            QStringLiteral("List index out of bounds (%1)").arg(items.size()));
+        QCOMPARE(get(*lines, "text").toString(), stored);
+        QCOMPARE(editor.text(), stored);
+    }
+
+    void linesEditsKeepTheFinalLineBreak()
+    {
+        EditorAdapter editor;
+        editor.loadText("a\nb\n");
+        const auto lines = Macros::wrapObject(Macros::EditorObject::of(&editor)->lines());
+        const auto call = [&](const char *name, std::vector<vbs::Variant> args,
+                              vbs::InvokeKind kind = vbs::InvokeKind::Method) {
+            return lines->invoke(QString::fromLatin1(name), args, kind);
+        };
+        const auto at = [](int i) { return vbs::Variant::fromLong(i); };
+        const auto text = [](const char *s) { return vbs::Variant(QString::fromLatin1(s)); };
+
+        call("", { at(1), text("B") }, vbs::InvokeKind::Let); // Lines(1) = "B"
+        QCOMPARE(editor.text(), QStringLiteral("a\nB\n"));
+        QCOMPARE(errorOf([&] { call("", { at(2), text("x") }, vbs::InvokeKind::Let); }),
+            QStringLiteral("List index out of bounds (2)"));
+        QCOMPARE(call("Add", { text("c") }).toLong(), 2);
+        call("Insert", { at(3), text("d") });
+        QCOMPARE(editor.text(), QStringLiteral("a\nB\nc\nd\n"));
+        call("Delete", { at(0) });
+        call("Move", { at(0), at(2) });
+        QCOMPARE(editor.text(), QStringLiteral("c\nd\nB\n"));
+        QCOMPARE(get(*lines, "count").toLong(), 3);
+        for (int i = 2; i >= 0; --i)
+            call("Delete", { at(i) });
+        QCOMPARE(editor.text(), QString());
+        QCOMPARE(get(*lines, "count").toLong(), 0);
+    }
+
     void stringListMembers()
     {
         EditorAdapter editor;

@@ -101,6 +101,31 @@ TEST(VbsClasses, PropertyIsAnOrdinaryName)
     });
 }
 
+// Names are blind to letter case, so p is the class P's name. New finds
+// the class whatever a variable of that name holds; a declared global of
+// the name clashes with the class.
+TEST(VbsClasses, AVariableMayBearItsClassesName)
+{
+    expectScripts({
+        { "Class P: Public V: End Class\nSet p = New P: p.V = 1\nSet q = New P: WScript.Echo TypeName(p), p.V, "
+          "TypeName(q)",
+            "P 1 P" },
+        { "Class P: Public V: End Class\nSub S: Dim p: Set p = New P: WScript.Echo TypeName(p): End Sub\n"
+          "Sub T: Set p = New P: p.V = 2: WScript.Echo p.V: End Sub\nS: T: WScript.Echo IsEmpty(p)",
+            "P\n2\nTrue" },
+        { "Class P: End Class\nFunction F: Set p = New P: Set F = p: End Function\n"
+          "Function G: Dim p: Set p = New P: Set G = p: End Function\nWScript.Echo TypeName(F), TypeName(G)",
+            "P P" },
+        { "Class P\n Function Clone: Set p = New P: Set Clone = p: End Function\nEnd Class\n"
+          "Set p = New P: WScript.Echo TypeName(p.Clone)",
+            "P" },
+        { "Class P: End Class\nx = P: WScript.Echo TypeName(x)", "Empty" },
+        { "Option Explicit\nClass P: End Class\nSet p = New P", "error 500: Variable is undefined (line 3)" },
+        { "Dim p\nClass P: End Class", "error 1041: Name redefined (line 2)" },
+        { "Class P: End Class\nSet p = New P\nExecuteGlobal \"Dim p\"", "error 1041: Name redefined (line 1)" },
+    });
+}
+
 TEST(VbsClasses, InitializeAndTerminate)
 {
     expectScripts({

@@ -149,6 +149,16 @@ TEST(VbsEngine, ModulesSeeTheGlobalModule)
     EXPECT_FALSE(engine.globalModule().procedure(QStringLiteral("Quad")).has_value());
 }
 
+TEST(VbsEngine, AModulesVariableMayBearAGlobalClassesName)
+{
+    ScriptEngine engine;
+    engine.addCode(QStringLiteral("Class P: Public V: End Class"));
+    vbs::ScriptModule &m = engine.addModule(QStringLiteral("SCRIPT_EXAMPLES.TVM"));
+    m.addCode(QStringLiteral("Set p = New P: p.V = 4\nFunction Again: Set Again = New P: End Function"));
+    EXPECT_EQ(m.eval(QStringLiteral("p.V")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(m.eval(QStringLiteral("TypeName(Again)")).toString(), QStringLiteral("P"));
+}
+
 TEST(VbsEngine, ErrorsCarryTextAndPosition)
 {
     ScriptEngine engine;
