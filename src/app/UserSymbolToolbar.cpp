@@ -64,16 +64,51 @@ void UserSymbolToolbar::load(const QStringList &folders)
             files.insert(hintFor(name), folder + QLatin1Char('/') + name);
     }
     QList<QPair<QString, QPixmap>> symbols;
+    bitmaps_.clear();
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QImage image(it.value());
         if (image.isNull())
             continue;
         image = image.copy(0, 0, symbolSize, symbolSize).convertToFormat(QImage::Format_RGB32);
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0))));
-        symbols.append({ it.key(), pixmap });
+        bitmaps_.append(image);
+        symbols.append({ it.key(), bitmapPicture(image, ink) });
     }
     setSymbols(symbols);
+}
+
+void UserSymbolToolbar::inkBitmaps(const QColor &ink)
+{
+    const QString buttonPrefix = QStringLiteral("btn") + objectName().mid(int(qstrlen("ToolBar")));
+    for (int i = 0; i < bitmaps_.size(); ++i)
+        if (auto *button = findChild<QToolButton *>(buttonPrefix + QString::number(i)))
+            button->setIcon(QIcon(bitmapPicture(bitmaps_.at(i), ink)));
+}
+
+QPixmap UserSymbolToolbar::bitmapPicture(const QImage &bitmap, const QColor &ink)
+{
+    const QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+    const QRgb corner = image.pixel(0, 0);
+    bool grey = true;
+    for (int y = 0; y < image.height() && grey; ++y)
+        for (int x = 0; x < image.width() && grey; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            grey = qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
+        }
+    const int paper = qRed(corner);
+    if (!grey || paper == 0) {
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(corner)));
+        return pixmap;
+    }
+    QImage inked(image.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int shade = qRed(image.pixel(x, y));
+            const int alpha = qBound(0, (paper - shade) * 255 / paper, 255);
+            inked.setPixel(x, y, qRgba(ink.red(), ink.green(), ink.blue(), alpha));
+        }
+    return QPixmap::fromImage(inked);
 }
 
 void UserSymbolToolbar::setSymbols(const QList<QPair<QString, QPixmap>> &symbols)
@@ -167,4 +202,6 @@ void UserSymbolToolbar::inkSymbolButtons(QWidget *window)
                 button->setIcon(QIcon(symbolPicture(bar.symbols[i].character, font, ink)));
         }
     }
+    if (auto *user = window->findChild<UserSymbolToolbar *>(QStringLiteral("ToolBarUser")))
+        user->inkBitmaps(ink);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -27,14 +28,21 @@ public:
     // Latin Modern Math (TeX's own design) where it is installed, else the
     // first math font the system has.
     static QFont mathFont();
-    // Draws the predefined symbol buttons of a window anew in the
-    // application palette's text colour, after the window turned dark or
-    // light.
+    // Draws the symbol buttons of a window (the predefined bars' and the
+    // user's bitmaps) anew in the application palette's text colour, after
+    // the window turned dark or light.
     static void inkSymbolButtons(QWidget *window);
 
     // Loads "*.bmp" of the folders in name order; a later folder's file
     // replaces one of the same name. Files that fail to load are skipped.
     void load(const QStringList &folders);
+    // Draws the loaded bitmaps anew in the ink (the palette's text colour).
+    void inkBitmaps(const QColor &ink);
+    // A bitmap as a button picture. One in shades of grey is ink on its
+    // corner pixel's shade: the darker a pixel, the more opaque the ink, so
+    // it reads on any toolbar, dark ones too. A coloured one keeps its
+    // colours, its corner pixel's colour made transparent.
+    static QPixmap bitmapPicture(const QImage &bitmap, const QColor &ink);
 
     static QString hintFor(const QString &fileName);
     // The index of the button that ends the first row: the first one past
@@ -46,6 +54,7 @@ Q_SIGNALS:
     void symbolClicked(const QString &text);
 
 private:
+    QList<QImage> bitmaps_; // the loaded pictures, button by button
     QWidget *grid_;
     QGridLayout *layout_;
 };

@@ -234,6 +234,30 @@ private Q_SLOTS:
         grid->getItemPosition(grid->indexOf(buttons.at(4)), &row, &column, &rowSpan, &columnSpan);
         QCOMPARE(row, 1);
     }
+
+    // A black-on-white symbol becomes ink that reads on a dark toolbar too:
+    // no light halo where the glyph's grey edge was; a coloured picture
+    // keeps its colours, its corner colour made transparent.
+    void userBitmapsAreDrawnInTheInk()
+    {
+        QImage glyph(12, 12, QImage::Format_RGB32);
+        glyph.fill(Qt::white);
+        glyph.setPixel(5, 5, qRgb(0, 0, 0));
+        glyph.setPixel(6, 5, qRgb(128, 128, 128));
+        const QColor ink(230, 230, 230);
+        const QImage inked = UserSymbolToolbar::bitmapPicture(glyph, ink).toImage();
+        QCOMPARE(inked.pixelColor(5, 5), ink);
+        QCOMPARE(inked.pixelColor(6, 5).alpha(), (255 - 128) * 255 / 255);
+        QVERIFY(qAbs(inked.pixelColor(6, 5).red() - ink.red()) <= 1); // stored premultiplied
+        QCOMPARE(inked.pixelColor(0, 0).alpha(), 0);
+
+        QImage coloured = glyph;
+        coloured.setPixel(7, 7, qRgb(200, 0, 0));
+        const QImage kept = UserSymbolToolbar::bitmapPicture(coloured, ink).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(kept.pixelColor(7, 7), QColor(200, 0, 0));
+        QCOMPARE(kept.pixelColor(5, 5), QColor(0, 0, 0));
+        QCOMPARE(kept.pixelColor(0, 0).alpha(), 0);
+    }
 };
 
 QTEST_MAIN(MainFormTest)
