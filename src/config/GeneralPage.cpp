@@ -98,8 +98,8 @@ void GeneralPage::CheckFileExtensions()
 {
     const FileTypes::Folders folders = FileTypes::userFolders();
     for (int i = 0; i < checkListExtensions->count(); ++i)
-        if (FileTypes::isRegistered(folders, FileTypes::all().at(i).mimeType))
-            checkListExtensions->item(i)->setCheckState(Qt::Checked);
+        checkListExtensions->item(i)->setCheckState(
+            FileTypes::isRegistered(folders, FileTypes::all().at(i).mimeType) ? Qt::Checked : Qt::Unchecked);
 }
 
 void GeneralPage::tickAllFileTypes()

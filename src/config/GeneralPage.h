@@ -18,8 +18,8 @@ public:
     // Shows the options' values.
     void load();
 
-    // Ticks each file type that is registered to Tavrel; the others keep
-    // their ticks.
+    // Ticks each file type that is registered to Tavrel and unticks the
+    // others, so the list shows the desktop's state, not an earlier edit.
     void CheckFileExtensions();
     void tickAllFileTypes();
     // The ticked types that are not registered to Tavrel yet.

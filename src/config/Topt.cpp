@@ -108,7 +108,7 @@ void Topt::error(const QString &operation, const QString &file, const QString &w
     message_(operation + QStringLiteral(" \"") + file + QStringLiteral("\": \n\rMessage: ") + why);
 }
 
-void Topt::LoadOptions()
+void Topt::LoadOptions(bool reclaim)
 {
     const SettingsStore store;
     Options &options = host_.liveOptions();
@@ -131,7 +131,7 @@ void Topt::LoadOptions()
     loadStructure();
     // Reclaiming takes every type back; it is off unless the user asks, so
     // a start never silently overrides the desktop's choices.
-    if (options.reclaimFileExt) {
+    if (reclaim && options.reclaimFileExt) {
         general_->tickAllFileTypes();
         RegisterFileExtensions();
     }
@@ -223,7 +223,9 @@ void Topt::SaveOptions()
 void Topt::revert()
 {
     const WaitCursor wait;
-    LoadOptions();
+    // The file-type ticks go back to what is registered; Cancel changes
+    // no registration, even with reclaiming on.
+    LoadOptions(false);
     // Entries added or deleted before Cancel: the menus follow the lists read.
     host_.rebuildProgramActions();
     host_.reloadToolbarLayout();

@@ -28,7 +28,9 @@ public:
 
     // Reads the settings, the program list and the user's lists, and shows
     // them on the pages. Run at creation, by Cancel and after Default.
-    void LoadOptions();
+    // With "reclaim file extensions" on, the load registers all file types
+    // again, unless reclaim is false (Cancel registers nothing).
+    void LoadOptions(bool reclaim = true);
     // Writes what the pages hold: the settings, the program list,
     // "Struct.txt" and "SCuts.txt".
     void SaveOptions();

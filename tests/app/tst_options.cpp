@@ -192,6 +192,55 @@ private Q_SLOTS:
         QCOMPARE(errors_, QStringList());
     }
 
+    // The list shows what is registered each time the dialog opens, and a
+    // tick changed before Cancel neither registers nor sticks: with
+    // reclaiming on as well, Cancel leaves mimeapps.list as it was.
+    void cancelledTicksDoNotStick_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("reclaim");
+        QTest::newRow("ticked, then Cancel") << false << false;
+        QTest::newRow("unticked, then Cancel") << true << false;
+        QTest::newRow("ticked, then Cancel, reclaiming on") << false << true;
+        QTest::newRow("unticked, then Cancel, reclaiming on") << true << true;
+    }
+    void cancelledTicksDoNotStick()
+    {
+        QFETCH(bool, registered);
+        QFETCH(bool, reclaim);
+        SettingsStore().write(Settings::ReclaimFileExt, reclaim);
+        const FileTypes::Folders folders = FileTypes::userFolders();
+        const QString mimeApps = folders.configHome + QStringLiteral("/mimeapps.list");
+        const QString bib = QStringLiteral("text/x-bibtex");
+        const QByteArray other("[Default Applications]\ntext/x-bibtex=jabref.desktop;\n");
+        const QByteArray ours = FileTypes::withDefaults(other, { bib });
+        writeFile(mimeApps, registered ? ours : other);
+        Topt *opt = dialog();
+        QListWidgetItem *item = control<QListWidget>("checkListExtensions")->item(1);
+        const auto reopen = [&]() -> bool {
+            opt->show();
+            return QTest::qWaitForWindowExposed(opt);
+        };
+
+        QVERIFY(reopen());
+        QCOMPARE(item->checkState() == Qt::Checked, registered);
+        item->setCheckState(registered ? Qt::Unchecked : Qt::Checked);
+        control<QPushButton>("BitBtn3")->click();
+        QCOMPARE(readFile(mimeApps), registered ? ours : other);
+        QVERIFY(reopen());
+        QCOMPARE(item->checkState() == Qt::Checked, registered);
+        control<QPushButton>("BitBtn3")->click();
+
+        // Another program changes the registration while the dialog is
+        // closed: the next opening shows that, tick or no tick.
+        writeFile(mimeApps, registered ? other : ours);
+        QVERIFY(reopen());
+        QCOMPARE(item->checkState() == Qt::Checked, !registered);
+        control<QPushButton>("BitBtn3")->click();
+        QCOMPARE(readFile(mimeApps), registered ? other : ours);
+        QCOMPARE(errors_, QStringList());
+    }
+
     void aKeyTakenElsewhereIsRefused()
     {
         selectProgram(1);
