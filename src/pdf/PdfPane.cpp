@@ -242,12 +242,19 @@ void PdfPane::readSyncTeX()
     }));
 }
 
-void PdfPane::syncTeXRead()
+bool PdfPane::takeReading()
 {
     if (reading_.isCanceled() || !reading_.future().isResultReadyAt(0))
-        return;
+        return false;
     syncTeX_ = reading_.result();
     reading_.setFuture({});
+    return true;
+}
+
+void PdfPane::syncTeXRead()
+{
+    if (!takeReading())
+        return;
     if (const std::optional<Forward> asked = std::exchange(pendingForward_, std::nullopt))
         showSource(asked->file, asked->line, asked->column);
     if (const std::optional<Inverse> asked = std::exchange(pendingInverse_, std::nullopt))
@@ -278,6 +285,8 @@ bool PdfPane::syncTeXReady()
     }
     if (reading_.isRunning())
         return false;
+    // Read, and the news of it still on its way.
+    takeReading();
     if (!syncTeX_ || !syncTeX_->isCurrent()) {
         // A run wrote them anew since: read them again, as after a reload.
         syncTeX_.reset();
@@ -310,16 +319,6 @@ bool PdfPane::showSource(const QString &sourceFile, int line, int column)
     }
     view_->showPlace(place.page, place.boxes);
     return true;
-}
-
-SyncTeXIndex::Source PdfPane::sourceAt(int page, QPointF point)
-{
-    if (!syncTeXReady()) {
-        reading_.waitForFinished();
-        syncTeXRead();
-    }
-    SyncTeXIndex *index = syncTeX();
-    return index ? index->inverse(page, point) : SyncTeXIndex::Source {};
 }
 
 void PdfPane::inverse(int page, QPointF point)

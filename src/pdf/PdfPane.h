@@ -50,9 +50,6 @@ public:
     // the SyncTeX data are still being read (just after a run) the answer
     // comes when they are: true, and the place is marked then.
     bool showSource(const QString &sourceFile, int line, int column = 0);
-    // Inverse search at a point of a page: the source and line, or line -1.
-    // Waits for SyncTeX data still being read.
-    SyncTeXIndex::Source sourceAt(int page, QPointF point);
     // The SyncTeX data are being read; searches asked now are answered
     // when they are.
     bool isReadingSyncTeX() const { return reading_.isRunning(); }
@@ -70,6 +67,8 @@ private:
     // The SyncTeX data are read in the background after each reload, and
     // again when asked for after a run wrote them anew.
     void readSyncTeX();
+    // Adopts the data of a reading that ended; false when none did.
+    bool takeReading();
     void syncTeXRead();
     // The data read, or none (a status text says why); false when they
     // are still being read, so the search waits for them.
