@@ -132,7 +132,8 @@ void PdfController::setVisible(bool visible)
 {
     if (inTab_) {
         if (visible)
-            form_->documents()->addViewWindow(tab_, tabIcon(), tr("PDF"));
+            form_->documents()->addViewWindow(
+                tab_, tabIcon(), pane_->file().isEmpty() ? tr("PDF") : QFileInfo(pane_->file()).fileName());
         else
             form_->documents()->removeViewWindow(tab_);
         shownChanged(visible);

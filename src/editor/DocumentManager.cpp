@@ -376,6 +376,9 @@ void DocumentManager::addViewWindow(QMdiSubWindow *window, const QIcon &icon, co
         views_.append({ window, host_->documentTabs()->addTab(icon, text) });
         host_->documentTabs()->setVisible(true);
     }
+    for (const ViewTab &view : std::as_const(views_))
+        if (view.window == window)
+            host_->documentTabs()->setTabText(view.tab, text); // it may show another file now
     activateViewWindow(window);
 }
 

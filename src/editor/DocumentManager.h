@@ -82,8 +82,9 @@ public:
     // Selects the window's tab and brings it to the front.
     void activateDocument(TMyForm *window) { selectTab(window); }
     // A window that shows something other than a document (the PDF) gets
-    // a tab among the documents' and is shown in front; it never counts as
-    // a document. Removing it takes it out of the area again, undeleted.
+    // a tab among the documents' (or, already there, the new text) and is
+    // shown in front; it never counts as a document. Removing it takes it
+    // out of the area again, undeleted.
     void addViewWindow(QMdiSubWindow *window, const QIcon &icon, const QString &text);
     void removeViewWindow(QMdiSubWindow *window);
     bool hasViewWindow(const QMdiSubWindow *window) const;

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(pdf()->inTab());
         QVERIFY(!pdf()->dock()->isVisible());
         QCOMPARE(tabs->count(), 3);
-        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("PDF"));
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("PDF")); // none compiled yet
         QCOMPARE(area->activeSubWindow(), pdf()->tab());
         QCOMPARE(docs()->documents().size(), 2);
         QVERIFY(!docs()->activeDocument()); // the document commands rest
@@ -137,6 +137,7 @@ private Q_SLOTS:
         form_->tools()->RunProgram(1);
         QTRY_VERIFY_WITH_TIMEOUT(!form_->tools()->isRunning(), 60000);
         QCOMPARE(area->activeSubWindow(), pdf()->tab());
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("main.pdf"));
         QVERIFY2(pane()->message().isEmpty(), qPrintable(pane()->message()));
         QVERIFY(pane()->showSource(folder_ + QStringLiteral("/chapter.tex"), 6));
         PdfView *view = pane()->view();
