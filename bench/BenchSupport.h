@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,15 @@
 
 namespace BenchSupport {
 
-// The document make-bigfile.sh writes into dir, as bytes.
-inline QByteArray bigDocument(const QTemporaryDir &dir)
+// The document make-bigfile.sh writes into dir, as bytes; lines 0 takes
+// its default length.
+inline QByteArray bigDocument(const QTemporaryDir &dir, int lines = 0)
 {
     const QString file = dir.filePath(QStringLiteral("big.tex"));
-    QProcess::execute(QStringLiteral("bash"), { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file });
+    QStringList arguments { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file };
+    if (lines > 0)
+        arguments << QString::number(lines);
+    QProcess::execute(QStringLiteral("bash"), arguments);
     QFile in(file);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }

@@ -8,12 +8,7 @@
 #include "macros/ScriptApi.h"
 #include "vbscript/ScriptEngine.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 namespace {
 
@@ -48,11 +43,7 @@ End Sub
 void BM_RewriteEveryLine(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("big.tex"));
-    QProcess::execute(QStringLiteral("bash"),
-        { QStringLiteral(TAVREL_SOURCE_DIR "/bench/make-bigfile.sh"), file, QStringLiteral("10000") });
-    QFile in(file);
-    const QByteArray text = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    const QByteArray text = BenchSupport::bigDocument(dir, 10000);
 
     EditorAdapter editor;
     editor.setHighlighting(EditorAdapter::Highlighting::TeX);
@@ -83,11 +74,7 @@ BENCHMARK(BM_RewriteEveryLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }
 
 #include "macro_api_bench.moc"
